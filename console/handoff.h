@@ -1,0 +1,24 @@
+// The hand-off file "Zelplay.DAT" in the current directory: one line holding
+// the problem type (2 addition, 1 subtraction, 0 mixed) and CR LF.
+#pragma once
+
+#include <string>
+
+namespace zel {
+
+class Console;
+
+inline constexpr const char* kHandOffName = "Zelplay.DAT";
+
+// The game side: opens the file, reads the first number, closes it. A
+// missing file is "File not found", a file with no characters "Input past
+// end of file". Only a small prefix of the file is ever read.
+float readHandOff(Console& console);
+
+// The same parse on bytes already read (exposed for tests and fuzzing):
+// leading blanks skipped, the text up to the first comma, blank, CR, LF or
+// the end read as a number. Throws "Input past end of file" when nothing
+// but blanks is there.
+float parseHandOff(const std::string& bytes);
+
+}  // namespace zel

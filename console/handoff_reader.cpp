@@ -1,0 +1,52 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console.h"
+#include "handoff.h"
+#include "program_error.h"
+
+namespace zel {
+namespace {
+// The number is in the first few bytes; more is never read, so a device or
+// a huge file cannot hold the game up.
+constexpr std::size_t kReadLimit = 4096;
+}  // namespace
+
+float parseHandOff(const std::string& bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (i == bytes.size()) throw ProgramError(kInputPastEnd);
+    std::size_t end = i;
+    while (end < bytes.size() && bytes[end] != ',' && bytes[end] != ' ' && bytes[end] != '\r' &&
+           bytes[end] != '\n')
+        ++end;
+    return textToNumber(std::string_view(bytes).substr(i, end - i));
+}
+
+float readHandOff(Console& console) {
+    const std::string path = console.platform().workDir() + "/" + kHandOffName;
+    // Non-blocking, so that a FIFO or a terminal planted under the name
+    // cannot hang the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw ProgramError(kFileNotFound);
+        if (errno == EACCES || errno == EPERM) throw ProgramError(kPermissionDenied);
+        throw ProgramError(kDiskNotReady);
+    }
+    std::string bytes;
+    char buf[512];
+    while (bytes.size() < kReadLimit) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (bytes.size() > kReadLimit) bytes.resize(kReadLimit);
+    return parseHandOff(bytes);
+}
+
+}  // namespace zel

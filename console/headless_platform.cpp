@@ -1,0 +1,92 @@
+#include "headless_platform.h"
+
+#include "program_error.h"
+
+namespace zel {
+
+namespace {
+constexpr std::int64_t kNsPerMs = 1'000'000;
+// The console bell: a short tone.
+constexpr std::int64_t kBellNs = 100 * kNsPerMs;
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+TimeOfDay HeadlessPlatform::timeOfDay() {
+    const std::int64_t cs = (dayBaseCs_ + now_ / 10'000'000) % (24LL * 360000);
+    TimeOfDay t;
+    t.hours = static_cast<int>(cs / 360000);
+    t.minutes = static_cast<int>(cs / 6000 % 60);
+    t.seconds = static_cast<int>(cs / 100 % 60);
+    t.hundredths = static_cast<int>(cs % 100);
+    return t;
+}
+
+void HeadlessPlatform::setTimeOfDay(TimeOfDay t) {
+    const std::int64_t cs = t.hours * 360000LL + t.minutes * 6000LL + t.seconds * 100LL + t.hundredths;
+    dayBaseCs_ = cs - now_ / 10'000'000;
+}
+
+void HeadlessPlatform::press(KeyPress key) {
+    mem_.keys.push(key);
+    mem_.pressCount.fetch_add(1, std::memory_order_release);
+}
+
+void HeadlessPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
+    if (mem_.pressCount.load() != seen || mem_.inputEnded.load()) return;
+    if (deadlineNs >= 0 && now_ >= deadlineNs) return;
+    while (!script_.empty()) {
+        Scripted& next = script_.front();
+        const std::int64_t arrival = now_ + next.delayNs;
+        if (deadlineNs >= 0 && arrival > deadlineNs) {
+            next.delayNs = arrival - deadlineNs;
+            now_ = deadlineNs;
+            return;
+        }
+        now_ = arrival;
+        const Scripted ev = next;
+        script_.pop_front();
+        if (ev.isKey) {
+            press(ev.key);
+            return;
+        }
+    }
+    if (deadlineNs >= 0)
+        now_ = deadlineNs;
+    else
+        mem_.inputEnded.store(true);
+}
+
+void HeadlessPlatform::sleepUntil(std::int64_t deadlineNs) {
+    if (deadlineNs > now_) now_ = deadlineNs;
+}
+
+void HeadlessPlatform::bell() {
+    ++bells_;
+    bellTimes_.push_back(now_);
+    now_ += kBellNs;
+}
+
+void HeadlessPlatform::execProgram(std::string_view name) {
+    started_.emplace_back(name);
+    throw ProgramSwitched(std::string(name));
+}
+
+void HeadlessPlatform::scriptKey(KeyPress key, std::int64_t delayMs) {
+    script_.push_back(Scripted{key, true, delayMs * kNsPerMs});
+}
+
+void HeadlessPlatform::scriptText(std::string_view text, std::int64_t delayMs) {
+    for (char c : text) {
+        scriptKey(key(c), delayMs);
+        delayMs = 0;
+    }
+}
+
+void HeadlessPlatform::scriptPause(std::int64_t delayMs) {
+    script_.push_back(Scripted{KeyPress{}, false, delayMs * kNsPerMs});
+}
+
+void HeadlessPlatform::typeAhead(KeyPress key) { press(key); }
+
+}  // namespace zel

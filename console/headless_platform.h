@@ -1,0 +1,108 @@
+// The headless console of the tests and benchmarks: the same console memory
+// in an ordinary object, keys scripted in, and a clock the test controls, so
+// that a three-second wait takes no real time.
+//
+// Scripted keys arrive while the program waits for input: each one after
+// its delay of waiting time has passed (0 = as soon as the program waits).
+// When the script has run out and the program waits for a key without a
+// deadline, input has ended, as at the end of a terminal's input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console_memory.h"
+#include "platform.h"
+
+namespace zel {
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform();
+
+    ConsoleMemory& memory() override { return mem_; }
+    std::int64_t nowNs() override { return now_; }
+    TimeOfDay timeOfDay() override;
+    void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
+    void sleepUntil(std::int64_t deadlineNs) override;
+    void screenChanged() override { ++screenChanges_; }
+    void bell() override;
+    void reportFatal(std::string_view message) override { fatal_ = std::string(message); }
+    std::string workDir() override { return workDir_; }
+    [[noreturn]] void execProgram(std::string_view name) override;
+
+    // --- Script -------------------------------------------------------
+    // A key that arrives after delayMs of waiting.
+    void scriptKey(KeyPress key, std::int64_t delayMs = 0);
+    // Keys for each character of a text (code page 437 codes), such as "45\r".
+    void scriptText(std::string_view text, std::int64_t delayMs = 0);
+    // Waiting time to pass before the next scripted key arrives.
+    void scriptPause(std::int64_t delayMs);
+    // A key put in the type-ahead queue now, as if typed before.
+    void typeAhead(KeyPress key);
+    bool scriptDone() const { return script_.empty(); }
+
+    // --- Clock ----------------------------------------------------------
+    // The time of day at monotonic time 0; it runs on with the clock.
+    void setTimeOfDay(TimeOfDay t);
+    void advanceMs(std::int64_t ms) { now_ += ms * 1'000'000; }
+
+    void setWorkDir(std::string dir) { workDir_ = std::move(dir); }
+
+    // --- What happened ----------------------------------------------------
+    int bellCount() const { return bells_; }
+    const std::vector<std::int64_t>& bellTimesNs() const { return bellTimes_; }
+    std::uint64_t screenChanges() const { return screenChanges_; }
+    const std::vector<std::string>& programsStarted() const { return started_; }
+    const std::string& fatalReport() const { return fatal_; }
+
+    // Named keys for scripts.
+    static KeyPress key(char ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
+    static KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+    static KeyPress functionKey(int n) {
+        return extended(n <= 10 ? 58 + n : (n == 11 ? 133 : 134));
+    }
+
+private:
+    struct Scripted {
+        KeyPress key;
+        bool isKey;
+        std::int64_t delayNs;  // waiting time still to pass before it arrives
+    };
+    void press(KeyPress key);
+
+    ConsoleMemory mem_;
+    std::int64_t now_ = 0;
+    std::int64_t dayBaseCs_ = 9 * 360000;  // 09:00:00.00 in hundredths
+    std::deque<Scripted> script_;
+    std::string workDir_ = ".";
+    int bells_ = 0;
+    std::vector<std::int64_t> bellTimes_;
+    std::uint64_t screenChanges_ = 0;
+    std::vector<std::string> started_;
+    std::string fatal_;
+};
+
+// Keys by their PC scan codes, for scripts.
+namespace keys {
+inline constexpr KeyPress kEnter{13, 28};
+inline constexpr KeyPress kEsc{27, 1};
+inline constexpr KeyPress kBackspace{8, 14};
+inline constexpr KeyPress kSpace{32, 57};
+inline constexpr KeyPress kUp{0, 72};
+inline constexpr KeyPress kDown{0, 80};
+inline constexpr KeyPress kLeft{0, 75};
+inline constexpr KeyPress kRight{0, 77};
+inline constexpr KeyPress kHome{0, 71};
+inline constexpr KeyPress kEnd{0, 79};
+inline constexpr KeyPress kPgUp{0, 73};
+inline constexpr KeyPress kPgDn{0, 81};
+inline constexpr KeyPress kIns{0, 82};
+inline constexpr KeyPress kDel{0, 83};
+inline constexpr KeyPress f(int n) { return KeyPress{0, static_cast<std::uint8_t>(n <= 10 ? 58 + n : (n == 11 ? 133 : 134))}; }
+}  // namespace keys
+
+}  // namespace zel

@@ -1,0 +1,62 @@
+// What the console layer needs from the machine under it: a clock, a way to
+// block until a key is pressed or a deadline passes, a bell, the folder the
+// programs work in, and the switch to the other program. The real platform
+// (a console host on a terminal) and the headless platform of the tests both
+// implement it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+struct ConsoleMemory;
+
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual ConsoleMemory& memory() = 0;
+
+    // Monotonic time in nanoseconds since an arbitrary start.
+    virtual std::int64_t nowNs() = 0;
+    virtual TimeOfDay timeOfDay() = 0;
+
+    // Blocks until memory().pressCount differs from seenPressCount, input has
+    // ended, or the monotonic clock reaches deadlineNs (a negative deadline
+    // means no deadline). Returns at once if one of these already holds.
+    virtual void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) = 0;
+
+    // Blocks until the monotonic clock reaches deadlineNs; a key press does
+    // not end it. Used by the sound waits.
+    virtual void sleepUntil(std::int64_t deadlineNs) = 0;
+
+    // The screen memory changed: make it visible.
+    virtual void screenChanged() = 0;
+
+    // Sounds the console bell once (a short tone) and returns when it ends.
+    virtual void bell() = 0;
+
+    // A fatal-error stop ended the program: the message is also reported
+    // where it stays readable once the screen is gone (standard error after
+    // the terminal is restored).
+    virtual void reportFatal(std::string_view message) = 0;
+
+    // The folder of the hand-off file: the current directory.
+    virtual std::string workDir() = 0;
+
+    // Replaces the running program by the named partner program. Does not
+    // return when it succeeds; throws ProgramError when the program cannot
+    // be started. The caller has closed its files and stopped the sound.
+    [[noreturn]] virtual void execProgram(std::string_view name) = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,19 @@
+#include "please_wait.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "console.h"
+
+namespace zel {
+
+void showPleaseWait(Console& console) {
+    constexpr std::string_view text = "Please Wait!";
+    console.clearScreen();
+    const int col = static_cast<int>(std::nearbyint((40.0 - static_cast<double>(text.size())) / 2.0));
+    console.setColor(30, 0);
+    console.setCursor(10, col);
+    console.printText(text, true);
+}
+
+}  // namespace zel

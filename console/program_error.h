@@ -1,0 +1,52 @@
+// Program errors: a number and a message text, as the programs meet them.
+// A program error that no recovery routine takes ends the program with the
+// fatal-error stop.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zel {
+
+enum ErrorCode : int {
+    kIllegalFunctionCall = 5,
+    kFileNotFound = 53,
+    kInputPastEnd = 62,
+    kPermissionDenied = 70,
+    kDiskNotReady = 71,
+};
+
+// The message text of a program error number ("Illegal function call" ...).
+std::string errorMessageFor(int code);
+
+class ProgramError : public std::runtime_error {
+public:
+    explicit ProgramError(int code) : ProgramError(code, errorMessageFor(code)) {}
+    ProgramError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Input has ended for good while a program waited for a key; the program
+// ends as Esc ends it.
+class InputEnded : public std::exception {
+public:
+    const char* what() const noexcept override { return "input ended"; }
+};
+
+// Thrown by the headless platform where the real one replaces the running
+// program: the program does not continue, and the test sees which program
+// would have been started.
+class ProgramSwitched : public std::exception {
+public:
+    explicit ProgramSwitched(std::string program) : program_(std::move(program)) {}
+    const std::string& program() const { return program_; }
+    const char* what() const noexcept override { return "program switched"; }
+
+private:
+    std::string program_;
+};
+
+}  // namespace zel

@@ -1,0 +1,37 @@
+#include "program_main.h"
+
+#include "program_error.h"
+
+namespace zel {
+
+void fatalErrorStop(Console& console, const std::string& message) {
+    console.speaker().stopAll();
+    console.setColor(7, 0);
+    if (console.cursorCol() != 1) console.printText("", true);
+    console.printText(message, true);
+    console.printText("Hit any key to return to system", false);
+    console.setCursorVisible(true);
+    try {
+        console.waitForKey();
+    } catch (const InputEnded&) {
+    }
+    console.setCursorVisible(false);
+    console.platform().reportFatal(message);
+}
+
+int runProgramBody(Console& console, const std::function<void(Console&)>& program) {
+    try {
+        program(console);
+        return 0;
+    } catch (const ProgramError& e) {
+        fatalErrorStop(console, e.what());
+        return 1;
+    } catch (const InputEnded&) {
+        console.setColor(7, 0);
+        console.clearScreen();
+        console.setCursorVisible(false);
+        return 0;
+    }
+}
+
+}  // namespace zel

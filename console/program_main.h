@@ -1,0 +1,21 @@
+// Running a program on a console: a program error that no recovery takes
+// ends it with the fatal-error stop, and input that ends for good ends it as
+// Esc does.
+#pragma once
+
+#include <functional>
+
+#include "console.h"
+
+namespace zel {
+
+// Runs the program and returns its exit status: 0 when it ended by itself
+// or because input ended, 1 after a fatal-error stop. ProgramSwitched (the
+// headless stand-in for replacing the program) passes through.
+int runProgramBody(Console& console, const std::function<void(Console&)>& program);
+
+// The fatal-error stop: the message, then "Hit any key to return to
+// system", one key, and the end of the program.
+void fatalErrorStop(Console& console, const std::string& message);
+
+}  // namespace zel
