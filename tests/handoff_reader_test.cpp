@@ -1,0 +1,91 @@
+// Reading the hand-off file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "console.h"
+#include "handoff.h"
+#include "headless_platform.h"
+#include "program_error.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HandOffParse, FirstNumberOnly) {
+    const std::pair<std::string, float> cases[] = {
+        {"2\r\n", 2}, {"1\r\n", 1}, {"0\r\n", 0}, {"2,1", 2},     {"2 1", 2},
+        {"  1\r\n", 1}, {"abc\r\n", 0}, {"1.5", 1.5f}, {"-1", -1}, {std::string("\0\x01", 2), 0},
+        {"\r\n7", 7},
+    };
+    for (const auto& [bytes, value] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(parseHandOff(bytes), value);
+    }
+}
+
+int codeOf(const std::string& bytes) {
+    try {
+        parseHandOff(bytes);
+    } catch (const ProgramError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(HandOffParse, NothingButBlanksIsInputPastEnd) {
+    EXPECT_EQ(codeOf(""), kInputPastEnd);
+    EXPECT_EQ(codeOf("   \r\n"), kInputPastEnd);
+}
+
+struct HandOffFileTest : ::testing::Test {
+    fs::path dir;
+    HeadlessPlatform platform;
+    Console con{platform};
+    void SetUp() override {
+        char tmpl[] = "/tmp/zel-handoff-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        platform.setWorkDir(dir.string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    int readCode() {
+        try {
+            readHandOff(con);
+        } catch (const ProgramError& e) {
+            return e.code();
+        }
+        return 0;
+    }
+};
+
+TEST_F(HandOffFileTest, MissingEmptyAndPresent) {
+    EXPECT_EQ(readCode(), kFileNotFound);
+    std::ofstream(dir / "Zelplay.DAT").close();
+    EXPECT_EQ(readCode(), kInputPastEnd);
+    std::ofstream(dir / "Zelplay.DAT", std::ios::binary) << "1\r\n";
+    EXPECT_EQ(readHandOff(con), 1.0f);
+}
+
+TEST_F(HandOffFileTest, EndlessOrHugeInputNeverHangs) {
+    fs::create_symlink("/dev/zero", dir / "Zelplay.DAT");
+    EXPECT_EQ(readHandOff(con), 0.0f);
+    fs::remove(dir / "Zelplay.DAT");
+
+    ASSERT_EQ(::mkfifo((dir / "Zelplay.DAT").c_str(), 0600), 0);
+    EXPECT_EQ(readCode(), kInputPastEnd);  // a pipe with no writer holds nothing
+    fs::remove(dir / "Zelplay.DAT");
+
+    {
+        std::ofstream big(dir / "Zelplay.DAT", std::ios::binary);
+        big << std::string(3'000'000, ' ') << "2\r\n";
+    }
+    EXPECT_EQ(readCode(), kInputPastEnd);  // only a small prefix is read
+}
+
+}  // namespace
+}  // namespace zel
