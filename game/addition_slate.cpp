@@ -1,0 +1,116 @@
+// The addition work slate: the sum is worked from the ones column leftwards,
+// each answer digit on row 13 and the carry above the next column on row 9.
+// Column 4 is the hundreds column, 5 the tens and 6 the ones column. The
+// slate hands its answer back as soon as the answer row holds as many
+// digits as the correct answer has.
+#include <string>
+
+#include "console.h"
+#include "game_state.h"
+#include "help_pages.h"
+#include "leave_game.h"
+#include "slate_keys.h"
+#include "slate_steps.h"
+
+namespace zel {
+namespace {
+
+using namespace slate_keys;
+
+constexpr int kCarryRow = 9;
+constexpr int kAnswerRow = 13;
+constexpr int kOnesCol = 6;
+
+// D: the number of decimal digits of the correct answer.
+float digitTarget(const GameState& state) {
+    return static_cast<float>(numberToText(state.correctAnswer).size() - 1);
+}
+
+void drawAdditionSlate(Console& console, const GameState& state) {
+    console.setCursor(10, 4);
+    console.printNumber("###", state.topNumber, true);
+    console.setCursor(11, 4);
+    console.printNumber("###", state.bottomNumber, true);
+    console.setCursor(12, 4);
+    console.printText("\xC4\xC4\xC4", true);
+    console.setCursor(kAnswerRow, kOnesCol);
+}
+
+// Cursor on the answer cell (13, c); green on black.
+StepResult answerDigit(Console& console, GameState& state, float target) {
+    const std::string& key = state.keyText;
+    if (key == kF2) switchToMenu(console);
+    if (key == kEsc) return quitFromSlate(console);
+    if (key == kF5) {
+        showAdditionSlateHelp(console);
+        return SlateStep::AnswerDigit;
+    }
+    if (isRightArrow(key)) {
+        if (console.cursorCol() < kOnesCol) {
+            console.printText(" ", false);
+            state.slateDigitCount -= 1;
+        } else {
+            console.refuseKey();
+        }
+        return SlateStep::AnswerDigit;
+    }
+    console.setCursorVisible(false);
+    if (key == kEnter) return leaveSlate(console, state);
+    if (!isDigit(key)) {
+        console.refuseKey();
+        return SlateStep::AnswerDigit;
+    }
+    console.printText(key, false);
+    console.setCursorVisible(false);
+    console.setCursor(kCarryRow, console.cursorCol() - 2);
+    console.setColor(4, 0);
+    state.slateDigitCount += 1;
+    if (state.slateDigitCount == target)
+        return handBackSlateAnswer(console, state);
+    return SlateStep::CarryDigit;
+}
+
+// Cursor on the carry cell (9, k); red on black.
+StepResult carryDigit(Console& console, GameState& state) {
+    const std::string& key = state.keyText;
+    if (key == kF5) {
+        showAdditionSlateHelp(console);
+        return SlateStep::CarryDigit;
+    }
+    if (isDownArrow(key)) {
+        console.setCursor(console.cursorRow() + 4, console.cursorCol());
+        console.setColor(2, 0);
+        return SlateStep::AnswerDigit;
+    }
+    if (key == kEnter) {
+        console.setCursorVisible(false);
+        return leaveSlate(console, state);
+    }
+    if (!isDigit(key) && key != kSpace) {
+        console.refuseKey();
+        return SlateStep::CarryDigit;
+    }
+    console.setCursorVisible(false);
+    console.printText(key, false);
+    console.setColor(2, 0);
+    console.setCursor(kAnswerRow, console.cursorCol() - 1);
+    return SlateStep::AnswerDigit;
+}
+
+}  // namespace
+
+SlateOutcome additionSlate(Console& console, GameState& state) {
+    const float target = digitTarget(state);
+    drawAdditionSlate(console, state);
+    SlateStep step = SlateStep::AnswerDigit;
+    for (;;) {
+        console.setCursorVisible(true);
+        state.keyText = console.waitForKey();
+        const StepResult result =
+            step == SlateStep::CarryDigit ? carryDigit(console, state) : answerDigit(console, state, target);
+        if (const auto* outcome = std::get_if<SlateOutcome>(&result)) return *outcome;
+        step = std::get<SlateStep>(result);
+    }
+}
+
+}  // namespace zel
