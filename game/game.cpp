@@ -1,16 +1,16 @@
 #include "game.h"
 
 #include "console.h"
+#include "game_loop.h"
 #include "game_state.h"
+#include "start_up.h"
 
 namespace zel {
 
-// Placeholder until the start-up and the steps are built.
 void runGame(Console& console) {
     GameState state;
-    (void)state;
-    console.setColor(7, 0);
-    console.clearScreen();
+    GameStep step = startUp(console, state);
+    while (step != GameStep::End) step = runStep(console, state, step);
 }
 
 }  // namespace zel

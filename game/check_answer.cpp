@@ -1,0 +1,77 @@
+#include "check_answer.h"
+
+#include "answer_box.h"
+#include "clear_ladder.h"
+#include "console.h"
+#include "score.h"
+#include "siren.h"
+#include "whole_number.h"
+
+namespace zel {
+
+namespace {
+
+// Columns 24 to 26 of the answer box hold the answer, right-aligned.
+constexpr int kAnswerCol = 24;
+
+GameStep firstWrongAnswer(Console& console, GameState& state, float given) {
+    console.beep();
+    const int row = console.cursorRow();
+    console.setCursor(row, kAnswerCol);
+    console.printText("   ", false);
+    console.setCursor(row, kAnswerCol);
+    console.setColor(14, 0);
+    console.printNumber("###", given, false);
+    state.answerText.clear();
+    state.answerValue = 0;
+    console.setCursor(row, kAnswerCol);
+    console.setCursorVisible(true);
+    console.setColor(2, 0);
+    return GameStep::AnswerKeyLoop;
+}
+
+GameStep correctAnswer(Console& console, GameState& state) {
+    console.playTune(state.correctTune);
+    console.setCursor(console.cursorRow(), kAnswerCol);
+    console.printNumber("###", state.correctAnswer, true);
+    state.ladderRow = state.ladderRow - 2;
+    updateScore(console, state, true);
+    drawAnswerBox(console, state);
+    return GameStep::NextProblem;
+}
+
+GameStep secondWrongAnswer(Console& console, GameState& state) {
+    console.setColor(7, 0);
+    console.playTone(90, 20);
+    console.setColor(20);  // red, blinking, on the black kept
+    console.setCursor(wholeNumber(state.ladderRow), wholeNumber(state.ladderCol) + 11);
+    console.printNumber("###", state.correctAnswer, true);
+    console.waitSeconds(2);
+    return clearLadder(console, state, false);
+}
+
+GameStep topReached(Console& console, GameState& state) {
+    console.setCursor(wholeNumber(state.ladderRow), kAnswerCol);
+    console.printNumber("###", state.correctAnswer, true);
+    showTopPreview(console, state);
+    playSiren(console);
+    return clearLadder(console, state, true);
+}
+
+}  // namespace
+
+GameStep checkAnswer(Console& console, GameState& state) {
+    console.setCursorVisible(false);
+    const float given = state.answerValue;
+    state.attemptCount = state.attemptCount + 1;
+
+    if (state.attemptCount < 2 && given != state.correctAnswer) return firstWrongAnswer(console, state, given);
+
+    state.answerText.clear();
+    state.answerValue = 0;
+    if (state.ladderRow == 3 && given == state.correctAnswer) return topReached(console, state);
+    if (given == state.correctAnswer) return correctAnswer(console, state);
+    return secondWrongAnswer(console, state);
+}
+
+}  // namespace zel
