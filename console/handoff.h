@@ -2,7 +2,10 @@
 // the problem type (2 addition, 1 subtraction, 0 mixed) and CR LF.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "handoff_writer.h"
 
 namespace zel {
 
@@ -20,5 +23,13 @@ float readHandOff(Console& console);
 // the end read as a number. Throws "Input past end of file" when nothing
 // but blanks is there.
 float parseHandOff(const std::string& bytes);
+
+// The menu side. createHandOff creates "Zelplay.DAT" for writing, emptying
+// a file of that name; it stays open until runProgram or the end of the
+// program. writeHandOff makes it hold the line of the problem type and
+// returns once the line is on the disk. Both throw ProgramError (70, 71 or
+// another code, see disk_errors.h) at the step that failed.
+std::unique_ptr<HandOffWriter> createHandOff(Console& console, FileCalls& calls = systemFileCalls());
+void writeHandOff(HandOffWriter& file, int problemType);
 
 }  // namespace zel

@@ -68,6 +68,7 @@ void HeadlessPlatform::bell() {
 }
 
 void HeadlessPlatform::execProgram(std::string_view name) {
+    if (missing_.contains(name)) throw ProgramError(kFileNotFound);
     started_.emplace_back(name);
     throw ProgramSwitched(std::string(name));
 }

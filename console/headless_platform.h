@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     void advanceMs(std::int64_t ms) { now_ += ms * 1'000'000; }
 
     void setWorkDir(std::string dir) { workDir_ = std::move(dir); }
+    // A partner program that is not there: starting it fails with "File not
+    // found", as a program file missing from the folder does.
+    void setProgramMissing(std::string name) { missing_.insert(std::move(name)); }
 
     // --- What happened ----------------------------------------------------
     int bellCount() const { return bells_; }
@@ -83,6 +87,7 @@ private:
     std::vector<std::int64_t> bellTimes_;
     std::uint64_t screenChanges_ = 0;
     std::vector<std::string> started_;
+    std::set<std::string, std::less<>> missing_;
     std::string fatal_;
 };
 

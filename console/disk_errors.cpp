@@ -1,0 +1,45 @@
+#include "disk_errors.h"
+
+#include <cerrno>
+
+#include "program_error.h"
+
+namespace zel {
+namespace {
+
+struct ErrnoCode {
+    int osError;
+    int code;
+};
+
+// Keep this table and the one in docs/menu.md the same.
+constexpr ErrnoCode kDiskErrors[] = {
+    // Write-protected: the folder or the file system refuses writing.
+    {EACCES, kPermissionDenied},
+    {EPERM, kPermissionDenied},
+    {EROFS, kPermissionDenied},
+    // Not ready: the folder is gone, or the device behind it does not answer.
+    {ENOENT, kDiskNotReady},
+    {ENOTDIR, kDiskNotReady},
+    {ENODEV, kDiskNotReady},
+    {ENXIO, kDiskNotReady},
+    {EIO, kDiskNotReady},
+    {ESTALE, kDiskNotReady},
+    {ENOMEDIUM, kDiskNotReady},
+    {ENOTCONN, kDiskNotReady},
+    {ETIMEDOUT, kDiskNotReady},
+    // Full: no retry helps until something is deleted.
+    {ENOSPC, kDiskFull},
+    {EDQUOT, kDiskFull},
+    {EFBIG, kDiskFull},
+};
+
+}  // namespace
+
+int diskErrorCode(int osError) {
+    for (const ErrnoCode& e : kDiskErrors)
+        if (e.osError == osError) return e.code;
+    return kPathFileAccessError;
+}
+
+}  // namespace zel

@@ -1,0 +1,53 @@
+// The menu's side of the hand-off file: "Zelplay.DAT" in the work folder,
+// created (or emptied) at start-up and held open until the switch to the
+// game or the end of the program.
+//
+// Every failure is a ProgramError of the step that met it (see
+// disk_errors.h): creating the file fails at the creation, a full or failing
+// disk at the write, since the write goes all the way to the disk before it
+// returns. A write carried out again after a failure leaves one line, never
+// two. The file is opened close-on-exec and is registered with the
+// console's open files, which the switch to the other program closes first.
+#pragma once
+
+#include <string>
+
+#include "file_calls.h"
+#include "open_files.h"
+
+namespace zel {
+
+class Console;
+
+class HandOffWriter : public OpenFile {
+public:
+    // Creates or empties the file; throws ProgramError when it cannot.
+    explicit HandOffWriter(Console& console, FileCalls& calls = systemFileCalls());
+    HandOffWriter(const HandOffWriter&) = delete;
+    HandOffWriter& operator=(const HandOffWriter&) = delete;
+    // Closes the file if it is still open; errors are no longer reported
+    // once the program ends.
+    ~HandOffWriter() override;
+
+    // Makes the file hold exactly the line "<problemType>\r\n" and returns
+    // once it is on the disk. After a failed write the file is created
+    // afresh, so that a disk put back in the drive is written to.
+    void write(int problemType);
+    // Closes the file and checks the result; the file leaves the console's
+    // open files either way.
+    void close() override;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    void open();
+    void writeAll(const std::string& bytes);
+    void discard();
+
+    OpenFiles& files_;
+    FileCalls& calls_;
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace zel
