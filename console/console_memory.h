@@ -116,6 +116,17 @@ struct ConsoleMemory {
     // window): a program waiting for a key then ends as Esc ends it.
     std::atomic<bool> inputEnded{false};
 
+    // The real console's plumbing between a program and the console host.
+    // Set by the program when it tells the host that the screen changed,
+    // cleared by the host before it draws: a program tells the host only
+    // once per drawing, so printing stays cheap.
+    std::atomic<bool> screenDirty{false};
+    // Bumped by the program for each console bell; the host rings it.
+    std::atomic<std::uint32_t> bellCount{0};
+    // The console host's process id; a program joining the console checks
+    // that its host is still there.
+    std::int32_t hostPid = 0;
+
     ConsoleMemory() {
         for (auto& page : cells)
             for (auto& row : page)

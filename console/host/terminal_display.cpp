@@ -1,0 +1,165 @@
+#include "terminal_display.h"
+
+#define NCURSES_WIDECHAR 1
+#include <langinfo.h>
+#include <ncurses.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zel {
+namespace {
+
+attr_t attributesOf(const CellStyle& s) {
+    attr_t a = A_NORMAL;
+    if (s.bold) a |= A_BOLD;
+    if (s.dim) a |= A_DIM;
+    if (s.reverse) a |= A_REVERSE;
+    if (s.blink) a |= A_BLINK;
+    return a;
+}
+
+void put(int y, int x, char32_t glyph, const CellStyle& s) {
+    wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, attributesOf(s), static_cast<short>(s.pair), nullptr);
+    mvadd_wch(y, x, &cell);
+}
+
+// The glyphs need a UTF-8 character set. A terminal session in the plain
+// C locale is still taken to be a UTF-8 terminal, as nearly all are.
+void chooseCharacterSet() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+bool TerminalDisplay::start(std::string& whyNot) {
+    chooseCharacterSet();
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        whyNot = "the terminal type is not set (TERM)";
+        return false;
+    }
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        whyNot = std::string("the terminal type ") + term + " is unknown";
+        return false;
+    }
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    // A lone Esc is the Esc key after 25 ms, not the start of a sequence.
+    set_escdelay(25);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(0);
+    cursorState_ = 0;
+    if (has_colors() && start_color() == OK) {
+        depth_ = colourDepthFor(true, COLORS, COLOR_PAIRS);
+        for (const auto& p : colourPairs(depth_))
+            init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+    }
+    fresh_ = true;
+    return true;
+}
+
+void TerminalDisplay::stop() {
+    if (screen_ == nullptr) return;
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+}
+
+void TerminalDisplay::resizeTo(int rows, int cols) {
+    if (screen_ == nullptr) return;
+    resize_term(rows, cols);
+    fresh_ = true;
+}
+
+void TerminalDisplay::ringBell() {
+    if (screen_ != nullptr) beep();
+}
+
+void TerminalDisplay::showCursor(bool shown) {
+    const int want = shown ? 2 : 0;
+    if (want == cursorState_) return;
+    // A block cursor where the terminal has one ("very visible"), else its
+    // normal cursor.
+    if (shown && curs_set(2) == ERR) curs_set(1);
+    if (!shown) curs_set(0);
+    cursorState_ = want;
+}
+
+void TerminalDisplay::drawTooSmall(int rows, int cols) {
+    bkgdset(' ' | A_NORMAL);
+    erase();
+    const auto lines = tooSmallMessage(rows, cols);
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+        mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), cols);
+    }
+    showCursor(false);
+}
+
+void TerminalDisplay::draw(const ConsoleMemory& mem) {
+    if (screen_ == nullptr) return;
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    const ScreenPlacement at = placeScreen(rows, cols);
+    const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
+    if (!fresh_ && generation == drawnGeneration_) return;
+    drawnGeneration_ = generation;
+    if (!at.fits) {
+        if (fresh_) drawTooSmall(rows, cols);
+        fresh_ = false;
+        refresh();
+        return;
+    }
+    const int border = mem.borderColor.load(std::memory_order_relaxed) & 15;
+    if (fresh_ || border != border_) {
+        const CellStyle s = borderStyle(border, depth_);
+        bkgdset(' ' | attributesOf(s) | static_cast<chtype>(COLOR_PAIR(s.pair)));
+        erase();
+        border_ = border;
+    }
+    fresh_ = false;
+
+    const bool twoColumns = at.cellWidth == 2;
+    const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const Cell cell = mem.cells[page][r][c];
+            const CellStyle style = cellStyle(cell.attr, depth_);
+            CellGlyphs g = cellGlyphs(cell.ch, twoColumns);
+            if (style.blankGlyph) g = CellGlyphs{};
+            const int y = at.top + r;
+            const int x = at.left + c * at.cellWidth;
+            put(y, x, g.first, style);
+            if (twoColumns) put(y, x + 1, g.second, style);
+        }
+    }
+    const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
+    if (cursorShown) {
+        const PageCursor pc = mem.cursor[page];
+        const int row = std::clamp<int>(pc.row, 1, kRows);
+        const int col = std::clamp<int>(pc.col, 1, kCols);  // column 40 in the line-full state
+        move(at.top + row - 1, at.left + (col - 1) * at.cellWidth);
+    }
+    showCursor(cursorShown);
+    refresh();
+}
+
+}  // namespace zel

@@ -1,0 +1,52 @@
+// The console's picture on the terminal, through ncurses: the visible page
+// of the console memory with its colours, blinking and cursor, placed as
+// terminal_layout.h says, or a request for a larger terminal. Owns the
+// terminal library's session: start puts the terminal into raw mode, stop
+// gives it back as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console_memory.h"
+#include "terminal_layout.h"
+
+struct screen;
+
+namespace zel {
+
+class TerminalDisplay {
+public:
+    TerminalDisplay() = default;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+    ~TerminalDisplay() { stop(); }
+
+    // Takes over the terminal on standard input and output. False, with the
+    // reason, when the terminal cannot be driven.
+    bool start(std::string& whyNot);
+    // Restores the terminal. Safe to call more than once.
+    void stop();
+    bool started() const { return screen_ != nullptr; }
+
+    // The terminal changed size (to rows x cols): the next draw starts
+    // afresh.
+    void resizeTo(int rows, int cols);
+    // Shows the visible page (or the size request); cheap when nothing
+    // changed since the last call.
+    void draw(const ConsoleMemory& memory);
+    void ringBell();
+
+private:
+    void drawTooSmall(int rows, int cols);
+    void showCursor(bool shown);
+
+    struct screen* screen_ = nullptr;
+    ColourDepth depth_ = ColourDepth::None;
+    bool fresh_ = true;  // everything must be drawn again
+    int border_ = -1;
+    int cursorState_ = -1;
+    std::uint32_t drawnGeneration_ = 0;
+};
+
+}  // namespace zel

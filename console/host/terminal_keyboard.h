@@ -1,0 +1,15 @@
+// Reading the terminal's keys through ncurses (started by TerminalDisplay).
+#pragma once
+
+#include <vector>
+
+#include "key_decoder.h"
+
+namespace zel {
+
+// Everything the terminal has delivered so far, without waiting (beyond
+// the short wait that tells a lone Esc from an escape sequence). Empty when
+// nothing was there.
+std::vector<TerminalInput> readTerminalInput();
+
+}  // namespace zel

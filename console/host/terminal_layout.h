@@ -1,0 +1,84 @@
+// Where and how the 40 x 25 screen stands in a terminal: the placement for
+// a terminal size, the glyphs of a cell drawn one or two columns wide, the
+// text colours as terminal colours, and the message for a terminal that is
+// too small. Plain computations, used by the terminal display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel {
+
+// --- Placement ------------------------------------------------------------
+
+struct ScreenPlacement {
+    bool fits = false;      // no: the terminal is too small for the screen
+    int cellWidth = 1;      // terminal columns per cell: 2 in a terminal of 80 columns or more
+    int top = 0;            // terminal row of screen row 1 (0-based)
+    int left = 0;           // terminal column of screen column 1 (0-based)
+};
+
+// The screen centred in a terminal of the given size; cells two columns
+// wide when 80 columns fit, one column wide from 40 to 79 columns.
+ScreenPlacement placeScreen(int terminalRows, int terminalCols);
+
+// --- Glyphs -----------------------------------------------------------------
+
+struct CellGlyphs {
+    char32_t first = U' ';
+    char32_t second = U' ';  // the right half of a two-column cell
+};
+
+// The glyphs of a character code. Two columns wide, the right half carries
+// on horizontal lines and blocks that reach the cell's right edge (═ ─ █
+// and the corners and joints that open to the right) and is blank for
+// everything else; the half blocks ▌ and ▐ keep their side.
+CellGlyphs cellGlyphs(std::uint8_t code, bool twoColumns);
+
+// --- Colours ----------------------------------------------------------------
+
+// The terminal (ANSI) colour number of a text colour 0-15: the text palette
+// orders blue before red, ANSI the other way round.
+int ansiColour(int textColour);
+
+// How the sixteen text colours are shown on a terminal.
+enum class ColourDepth {
+    None,     // no colours: brightness as bold, a background as reverse video
+    Eight,    // 8 colours: bright foregrounds as bold
+    Sixteen,  // 16 colours or more: every text colour as its own colour
+};
+
+ColourDepth colourDepthFor(bool hasColours, int colours, int colourPairs);
+
+// How one attribute byte is drawn: a colour pair and terminal attributes.
+struct CellStyle {
+    int pair = 0;
+    bool bold = false;
+    bool dim = false;
+    bool reverse = false;
+    bool blink = false;
+    bool blankGlyph = false;  // foreground equal to background: only the background shows
+};
+
+// The colour pairs a display sets up for a depth: pair number, foreground
+// and background ANSI colours. Pair 0 is the terminal's own and is not used.
+struct PairColours {
+    int pair;
+    int foreground;
+    int background;
+};
+std::vector<PairColours> colourPairs(ColourDepth depth);
+
+CellStyle cellStyle(std::uint8_t attr, ColourDepth depth);
+
+// The style of the area around the screen in the border colour 0-15.
+CellStyle borderStyle(int borderColour, ColourDepth depth);
+
+// --- Too small ----------------------------------------------------------
+
+// The message shown instead of the screen, in lines no wider than the
+// terminal (as much of it as fits).
+std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols);
+
+}  // namespace zel

@@ -1,0 +1,114 @@
+#include "real_platform.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "console.h"
+#include "program_error.h"
+#include "program_main.h"
+#include "real_futex.h"
+
+namespace zel {
+namespace {
+
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+// The console bell: a short tone; the host rings the terminal's bell.
+constexpr std::int64_t kBellNs = 100'000'000;
+
+std::int64_t clockNs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+
+}  // namespace
+
+RealPlatform::RealPlatform(SharedConsole console, std::string programName)
+    : console_(console), programName_(std::move(programName)) {}
+
+std::int64_t RealPlatform::nowNs() { return clockNs(CLOCK_MONOTONIC); }
+
+TimeOfDay RealPlatform::timeOfDay() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    tm local{};
+    localtime_r(&t.tv_sec, &local);
+    TimeOfDay d;
+    d.hours = local.tm_hour;
+    d.minutes = local.tm_min;
+    d.seconds = local.tm_sec < 60 ? local.tm_sec : 59;  // a leap second
+    d.hundredths = static_cast<int>(t.tv_nsec / 10'000'000);
+    return d;
+}
+
+void RealPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
+    ConsoleMemory& mem = memory();
+    for (;;) {
+        if (mem.pressCount.load(std::memory_order_acquire) != seen) return;
+        if (mem.inputEnded.load(std::memory_order_acquire)) return;
+        if (deadlineNs >= 0 && nowNs() >= deadlineNs) return;
+        futexWaitUntil(mem.pressCount, seen, deadlineNs);
+    }
+}
+
+void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(deadlineNs / kNsPerSecond);
+    at.tv_nsec = static_cast<long>(deadlineNs % kNsPerSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+void RealPlatform::screenChanged() {
+    if (!memory().screenDirty.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);
+}
+
+void RealPlatform::bell() {
+    memory().bellCount.fetch_add(1, std::memory_order_release);
+    notifyHost(console_);
+    sleepUntil(nowNs() + kBellNs);
+}
+
+void RealPlatform::reportFatal(std::string_view message) {
+    // Standard error is collected by the host and shown once the terminal
+    // is restored.
+    std::fprintf(stderr, "%s: %.*s\n", programName_.c_str(), static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+}
+
+std::string partnerProgramPath(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    std::string dir(exe, static_cast<std::size_t>(n));
+    const auto slash = dir.rfind('/');
+    if (slash == std::string::npos) return {};
+    dir.resize(slash + 1);
+    return dir + std::string(name);
+}
+
+void RealPlatform::execProgram(std::string_view name) {
+    const std::string path = partnerProgramPath(name);
+    if (!path.empty()) {
+        exportSharedConsole(console_);
+        const std::string arg0(name);
+        char* const argv[] = {const_cast<char*>(arg0.c_str()), nullptr};
+        std::fflush(nullptr);
+        execv(path.c_str(), argv);
+    }
+    throw ProgramError(kFileNotFound);
+}
+
+int runProgramOnConsole(const SharedConsole& console, const std::string& programName,
+                        const std::function<void(Console&)>& program) {
+    RealPlatform platform(console, programName);
+    Console con(platform);
+    return runProgramBody(con, program);
+}
+
+}  // namespace zel

@@ -1,0 +1,39 @@
+// The console memory shared between the console host and the programs: a
+// memory file holding one ConsoleMemory, and an event counter on which a
+// program tells the host that the screen changed or the bell rang. Both are
+// inherited by the programs, across the switch from one program to the
+// other, through two open file descriptors named in an environment
+// variable (the console's own plumbing, not a setting).
+#pragma once
+
+#include <optional>
+
+#include "console_memory.h"
+
+namespace zel {
+
+inline constexpr const char* kConsoleFdsVariable = "ZEL_CONSOLE_FDS";
+
+struct SharedConsole {
+    ConsoleMemory* memory = nullptr;
+    int memoryFd = -1;
+    int notifyFd = -1;
+};
+
+// A new console: a fresh ConsoleMemory (all pages blank, white on black,
+// cursors at row 1, column 1, cursor hidden). Throws std::system_error.
+SharedConsole createSharedConsole();
+
+// Names the console's descriptors in the environment, so that the next
+// program started by exec finds it.
+void exportSharedConsole(const SharedConsole& console);
+
+// The console inherited from the program that ran before, when the
+// environment names one that is valid and whose host still runs. A variable
+// naming anything else is removed and ignored.
+std::optional<SharedConsole> joinInheritedConsole();
+
+// Tells the host to look at the memory again (screen, bell).
+void notifyHost(const SharedConsole& console);
+
+}  // namespace zel
