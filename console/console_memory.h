@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sound/sound_shared.h"
+
 namespace zel {
 
 inline constexpr int kRows = 25;
@@ -115,6 +117,9 @@ struct ConsoleMemory {
     // Set when input has ended for good (end of file, hang-up, closed
     // window): a program waiting for a key then ends as Esc ends it.
     std::atomic<bool> inputEnded{false};
+
+    // Loudspeaker: the sound queue and the player's state.
+    SoundShared sound;
 
     // The real console's plumbing between a program and the console host.
     // Set by the program when it tells the host that the screen changed,

@@ -1,6 +1,7 @@
 #include "headless_platform.h"
 
 #include "program_error.h"
+#include "sound/sound_clock.h"
 
 namespace zel {
 
@@ -40,10 +41,10 @@ void HeadlessPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs)
         const std::int64_t arrival = now_ + next.delayNs;
         if (deadlineNs >= 0 && arrival > deadlineNs) {
             next.delayNs = arrival - deadlineNs;
-            now_ = deadlineNs;
+            advanceTo(deadlineNs);
             return;
         }
-        now_ = arrival;
+        advanceTo(arrival);
         const Scripted ev = next;
         script_.pop_front();
         if (ev.isKey) {
@@ -52,19 +53,34 @@ void HeadlessPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs)
         }
     }
     if (deadlineNs >= 0)
-        now_ = deadlineNs;
+        advanceTo(deadlineNs);
     else
         mem_.inputEnded.store(true);
 }
 
 void HeadlessPlatform::sleepUntil(std::int64_t deadlineNs) {
-    if (deadlineNs > now_) now_ = deadlineNs;
+    advanceTo(deadlineNs);
 }
 
 void HeadlessPlatform::bell() {
     ++bells_;
     bellTimes_.push_back(now_);
-    now_ += kBellNs;
+    advanceTo(now_ + kBellNs);
+}
+
+void HeadlessPlatform::advanceTo(std::int64_t ns) {
+    if (ns < now_) return;
+    if (player_.serviceStop()) soundStops_.push_back(now_);
+    const std::int64_t last = soundTicksAt(ns);
+    for (std::int64_t k = soundTicksAt(now_) + 1; k <= last; ++k) {
+        if (player_.idle() && mem_.sound.added.load() == unpackPlayer(mem_.sound.player.load()).taken) {
+            // Nothing to play: the rest of the way passes at once.
+            mem_.sound.ticksCounted.fetch_add(static_cast<std::uint32_t>(last - k + 1));
+            break;
+        }
+        if (auto started = player_.tick()) soundLog_.push_back(SoundStart{soundTickStartNs(k), *started});
+    }
+    now_ = ns;
 }
 
 void HeadlessPlatform::execProgram(std::string_view name) {

@@ -17,8 +17,15 @@
 
 #include "console_memory.h"
 #include "platform.h"
+#include "sound/sound_player.h"
 
 namespace zel {
+
+// An entry the player started: when, and what (timer divisor and sound ticks).
+struct SoundStart {
+    std::int64_t atNs = 0;
+    SoundEntry entry;
+};
 
 class HeadlessPlatform : public Platform {
 public:
@@ -49,7 +56,7 @@ public:
     // --- Clock ----------------------------------------------------------
     // The time of day at monotonic time 0; it runs on with the clock.
     void setTimeOfDay(TimeOfDay t);
-    void advanceMs(std::int64_t ms) { now_ += ms * 1'000'000; }
+    void advanceMs(std::int64_t ms) { advanceTo(now_ + ms * 1'000'000); }
 
     void setWorkDir(std::string dir) { workDir_ = std::move(dir); }
     // A partner program that is not there: starting it fails with "File not
@@ -62,6 +69,10 @@ public:
     std::uint64_t screenChanges() const { return screenChanges_; }
     const std::vector<std::string>& programsStarted() const { return started_; }
     const std::string& fatalReport() const { return fatal_; }
+    // The speaker: the player runs on this clock, sound tick by sound tick.
+    const std::vector<SoundStart>& soundLog() const { return soundLog_; }
+    // When a stop-all dropped queued entries or cut one off.
+    const std::vector<std::int64_t>& soundStopTimesNs() const { return soundStops_; }
 
     // Named keys for scripts.
     static KeyPress key(char ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
@@ -77,6 +88,8 @@ private:
         std::int64_t delayNs;  // waiting time still to pass before it arrives
     };
     void press(KeyPress key);
+    // Moves the clock on; the player passes every sound-tick boundary on the way.
+    void advanceTo(std::int64_t ns);
 
     ConsoleMemory mem_;
     std::int64_t now_ = 0;
@@ -89,6 +102,9 @@ private:
     std::vector<std::string> started_;
     std::set<std::string, std::less<>> missing_;
     std::string fatal_;
+    SoundPlayer player_{mem_.sound};
+    std::vector<SoundStart> soundLog_;
+    std::vector<std::int64_t> soundStops_;
 };
 
 // Keys by their PC scan codes, for scripts.

@@ -1,0 +1,56 @@
+#include "sound_player.h"
+
+namespace zel {
+
+SoundPlayer::SoundPlayer(SoundShared& shared) : shared_(shared) {
+    // A player taking over (a new host) carries on from the queue as left.
+    state_.taken = unpackPlayer(shared_.player.load(std::memory_order_acquire)).taken;
+    stopDone_ = shared_.stopDone.load(std::memory_order_relaxed);
+    publish();
+}
+
+void SoundPlayer::publish() { shared_.player.store(packPlayer(state_), std::memory_order_release); }
+
+bool SoundPlayer::serviceStop() {
+    const std::uint32_t request = shared_.stopRequest.load(std::memory_order_acquire);
+    if (request == stopDone_) return false;
+    const std::uint16_t before = stopBefore(request);
+    bool changed = false;
+    if (entryBefore(state_.taken, before)) {
+        state_.taken = before;
+        changed = true;
+    }
+    if (state_.ticksLeft > 0 && entryBefore(state_.current, before)) {
+        state_.ticksLeft = 0;
+        state_.divisor = 0;
+        changed = true;
+    }
+    publish();
+    stopDone_ = request;
+    shared_.stopDone.store(request, std::memory_order_release);
+    return changed;
+}
+
+std::optional<SoundEntry> SoundPlayer::tick() {
+    serviceStop();
+    shared_.ticksCounted.fetch_add(1, std::memory_order_relaxed);
+    if (state_.ticksLeft > 0) --state_.ticksLeft;
+    std::optional<SoundEntry> started;
+    if (state_.ticksLeft == 0) {
+        const std::uint16_t added = shared_.added.load(std::memory_order_acquire);
+        if (added != state_.taken) {
+            const SoundEntry e = unpackEntry(shared_.slots[state_.taken % kSoundSlots].load(std::memory_order_relaxed));
+            state_.current = state_.taken;
+            state_.taken = static_cast<std::uint16_t>(state_.taken + 1);
+            state_.ticksLeft = e.ticks > 0 ? e.ticks : 1;
+            state_.divisor = e.divisor;
+            started = e;
+        } else {
+            state_.divisor = 0;
+        }
+    }
+    publish();
+    return started;
+}
+
+}  // namespace zel
