@@ -30,14 +30,16 @@ HandOffWriter::~HandOffWriter() {
 }
 
 void HandOffWriter::open() {
-    // Non-blocking, so that a FIFO planted under the name cannot hang the
-    // menu; anything but a plain file is refused.
+    // Anything but a plain file under the name is refused before it is
+    // opened; non-blocking, so that a FIFO put there meanwhile cannot hang
+    // the menu either.
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw ProgramError(kPathFileAccessError);
     int fd;
     do {
         fd = calls_.open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) failWith(errno);
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         calls_.close(fd);
         throw ProgramError(kPathFileAccessError);

@@ -1,0 +1,136 @@
+// The menu's side of the hand-off file: what reaches the disk, and when.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+
+#include <functional>
+
+#include "console.h"
+#include "disk_errors.h"
+#include "faulty_file_calls.h"
+#include "handoff.h"
+#include "headless_platform.h"
+#include "program_error.h"
+#include "temp_dir.h"
+
+namespace zel {
+namespace {
+
+using menu_test::fileBytes;
+using menu_test::TempDir;
+
+struct HandOffWriterTest : ::testing::Test {
+    TempDir dir;
+    HeadlessPlatform platform;
+    Console con{platform};
+    FaultyFileCalls calls;
+    void SetUp() override { platform.setWorkDir(dir.path().string()); }
+    std::optional<std::string> bytes() const { return fileBytes(dir.path() / kHandOffName); }
+    int codeOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProgramError& e) {
+            return e.code();
+        }
+        return 0;
+    }
+};
+
+TEST_F(HandOffWriterTest, CreatingEmptiesTheFileAndWritingLeavesOneLineOnTheDisk) {
+    {
+        std::ofstream old(dir.path() / kHandOffName, std::ios::binary);
+        old << "1\r\nleft over from before";
+    }
+    auto file = createHandOff(con, calls);
+    EXPECT_EQ(bytes(), "");
+    writeHandOff(*file, 2);
+    EXPECT_EQ(bytes(), "2\r\n");  // on the disk before the file is closed
+    EXPECT_EQ(calls.syncFault.calls, 1);
+    writeHandOff(*file, 0);  // carried out again: still one line
+    EXPECT_EQ(bytes(), "0\r\n");
+}
+
+TEST_F(HandOffWriterTest, ShortWritesAreCarriedOnToTheEnd) {
+    calls.writeChunk = 1;
+    auto file = createHandOff(con, calls);
+    writeHandOff(*file, 1);
+    EXPECT_EQ(bytes(), "1\r\n");
+    EXPECT_EQ(calls.writeFault.calls, 3);
+}
+
+TEST_F(HandOffWriterTest, TheFileIsClosedOnExecAndBySwitchingPrograms) {
+    auto file = createHandOff(con, calls);
+    ASSERT_GE(calls.lastFd, 0);
+    EXPECT_TRUE(::fcntl(calls.lastFd, F_GETFD) & FD_CLOEXEC);
+    EXPECT_FALSE(con.openFiles().empty());
+    writeHandOff(*file, 2);
+    EXPECT_THROW(con.runProgram("zelplay"), ProgramSwitched);
+    EXPECT_TRUE(con.openFiles().empty());
+    EXPECT_FALSE(file->isOpen());
+    EXPECT_EQ(calls.closeFault.calls, 1);
+    EXPECT_EQ(bytes(), "2\r\n");
+}
+
+// A write or sync that fails is reported at the write; the next write
+// starts from an empty file, so a retry never leaves two lines.
+TEST_F(HandOffWriterTest, AFailedWriteIsReportedThereAndARetryLeavesOneLine) {
+    struct Case {
+        const char* what;
+        FaultyFileCalls::Fault FaultyFileCalls::*fault;
+        int osError;
+        int code;
+    };
+    const Case cases[] = {
+        {"write, disk gone", &FaultyFileCalls::writeFault, EIO, kDiskNotReady},
+        {"write, read-only", &FaultyFileCalls::writeFault, EROFS, kPermissionDenied},
+        {"sync, device error", &FaultyFileCalls::syncFault, EIO, kDiskNotReady},
+        {"write, disk full", &FaultyFileCalls::writeFault, ENOSPC, kDiskFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFileCalls faulty;
+        (faulty.*c.fault).times = 1;
+        (faulty.*c.fault).osError = c.osError;
+        faulty.writeChunk = 2;  // the failed attempt may already have written a part
+        auto file = createHandOff(con, faulty);
+        EXPECT_EQ(codeOf([&] { writeHandOff(*file, 1); }), c.code);
+        EXPECT_FALSE(file->isOpen());
+        writeHandOff(*file, 1);
+        EXPECT_EQ(bytes(), "1\r\n");
+        EXPECT_EQ(faulty.openFault.calls, 2);
+        file->close();
+    }
+}
+
+TEST_F(HandOffWriterTest, AFailedCloseIsReportedAndTheFileLeavesTheOpenFiles) {
+    calls.closeFault = {1, EIO};
+    auto file = createHandOff(con, calls);
+    writeHandOff(*file, 0);
+    EXPECT_EQ(codeOf([&] { file->close(); }), kDiskNotReady);
+    EXPECT_TRUE(con.openFiles().empty());
+    EXPECT_NO_THROW(file->close());  // never closed twice
+    EXPECT_EQ(calls.closeFault.calls, 1);
+}
+
+TEST_F(HandOffWriterTest, CreatingFailsWithTheFaultOfTheFolder) {
+    platform.setWorkDir((dir.path() / "gone").string());
+    EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kDiskNotReady);
+    platform.setWorkDir(dir.path().string());
+    calls.openFault = {1, EACCES};
+    EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kPermissionDenied);
+    EXPECT_TRUE(con.openFiles().empty());
+}
+
+TEST_F(HandOffWriterTest, AnythingButAPlainFileUnderTheNameIsRefusedWithoutWaiting) {
+    const auto path = dir.path() / kHandOffName;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);  // no reader: opening it would block
+    EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kPathFileAccessError);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kPathFileAccessError);
+    EXPECT_EQ(calls.openFault.calls, 0);
+}
+
+}  // namespace
+}  // namespace zel
