@@ -73,6 +73,13 @@ public:
     const std::vector<SoundStart>& soundLog() const { return soundLog_; }
     // When a stop-all dropped queued entries or cut one off.
     const std::vector<std::int64_t>& soundStopTimesNs() const { return soundStops_; }
+    // Forgets the bell times and sounds recorded so far, keeping their
+    // buffers, so that a very long run does not grow its records without end.
+    void clearRecords() {
+        bellTimes_.clear();
+        soundLog_.clear();
+        soundStops_.clear();
+    }
 
     // Named keys for scripts.
     static KeyPress key(char ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }

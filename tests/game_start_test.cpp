@@ -1,0 +1,258 @@
+// The game's start-up: the hand-off file, the title, the playing field cell
+// by cell, the function keys and the mode.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "game_loop.h"
+#include "game_pupil.h"
+#include "start_up.h"
+
+namespace zel::game_test {
+namespace {
+
+struct Paint {
+    int fg, bg;
+    std::vector<int> rows;
+    int col;
+    const char* text;
+};
+
+std::vector<int> rowsFrom(int first, int last, int step) {
+    std::vector<int> rows;
+    for (int r = first; r <= last; r += step) rows.push_back(r);
+    return rows;
+}
+
+// The playing field as the pupil must see it, in drawing order.
+const std::vector<Paint>& playingFieldTable() {
+    static const std::vector<Paint> table = {
+        {3, 1, {2}, 13, "╔══╦═╦══╗"},
+        {3, 1, rowsFrom(4, 20, 2), 13, "╠══╬═╬══╣"},
+        {3, 1, rowsFrom(3, 21, 2), 13, "║  ║ ║  ║"},
+        {3, 1, {22}, 13, "╚══╩═╩══╝"},
+        {1, 2, {2}, 30, "╔═════╗"},
+        {1, 2, {3}, 30, "║     ║"},
+        {1, 2, {4}, 30, "╠═════╣"},
+        {1, 2, {5}, 30, "║     ║"},
+        {1, 2, {6}, 30, "╚═════╝"},
+        {1, 2, {3}, 31, "SCORE"},
+        {2, 4, {8}, 31, "╔═══╗"},
+        {2, 4, {9}, 31, "║   ║"},
+        {2, 4, {10}, 31, "╚═══╝"},
+        {2, 4, {5}, 1, "╔═══════╗"},
+        {2, 4, {6}, 1, "║       ║"},
+        {2, 4, {7}, 1, "╠═══════╣"},
+        {2, 4, rowsFrom(8, 14, 1), 1, "║"},
+        {2, 4, rowsFrom(8, 14, 1), 9, "║"},
+        {2, 4, {15}, 1, "╚═══════╝"},
+        {1, 0, {22}, 1, "F1 = HELP"},
+        {1, 0, {24}, 1, "F2 = MENU"},
+        {1, 0, {24}, 13, "F5 = Use slate"},
+        {1, 0, {24}, 30, "Esc = QUIT"},
+    };
+    return table;
+}
+
+// A page of blanks in the given colours, with texts painted over it.
+struct ExpectedPage {
+    Cell cells[kRows][kCols];
+    explicit ExpectedPage(int fg, int bg) {
+        for (auto& row : cells)
+            for (auto& c : row) c = Cell{32, makeAttr(fg, bg, false)};
+    }
+    void paint(int fg, int bg, int row, int col, const std::string& codes) {
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            cells[row - 1][col - 1 + static_cast<int>(i)] =
+                Cell{static_cast<std::uint8_t>(codes[i]), makeAttr(fg, bg, false)};
+    }
+};
+
+PageSnapshot snapshotOf(const ExpectedPage& page) {
+    PageSnapshot s;
+    for (const auto& row : page.cells)
+        for (const Cell& c : row) s.cells.push_back(static_cast<std::uint16_t>(c.ch | (c.attr << 8)));
+    return s;
+}
+
+void expectSameCells(const PageSnapshot& got, const PageSnapshot& want) {
+    int mismatches = 0;
+    for (std::size_t i = 0; i < want.cells.size(); ++i) {
+        if (got.cells[i] == want.cells[i]) continue;
+        if (++mismatches <= 10)
+            ADD_FAILURE() << "row " << i / kCols + 1 << " col " << i % kCols + 1 << ": char "
+                          << (got.cells[i] & 0xFF) << " attr " << (got.cells[i] >> 8) << ", expected char "
+                          << (want.cells[i] & 0xFF) << " attr " << (want.cells[i] >> 8);
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(GameStart, PlayingFieldMatchesTheTableCellByCell) {
+    Game game;
+    game.writeHandOff("2\r\n");
+    GameState state;
+    EXPECT_EQ(startUp(game.console, state), GameStep::NextProblem);
+
+    ExpectedPage want(2, 0);
+    for (const Paint& p : playingFieldTable())
+        for (int row : p.rows) want.paint(p.fg, p.bg, row, p.col, cp437(p.text));
+    expectSameCells(snapshot(game.platform.memory()), snapshotOf(want));
+
+    EXPECT_EQ(game.platform.memory().visiblePage.load(), 0);
+    EXPECT_EQ(game.platform.memory().activePage, 0);
+    EXPECT_FALSE(game.cursorShown());
+    EXPECT_EQ(state.ladderRow, 21);
+    EXPECT_EQ(state.ladderCol, 13);
+    EXPECT_EQ(state.resetTune, "MBT255MLL64O5CC#DD#EFF#GG#AA#B");
+    EXPECT_EQ(state.correctTune, "L64T200N70");
+}
+
+TEST(GameStart, TitleStandsForThreeSecondsWhileNothingElseIsDrawn) {
+    Game game;
+    game.writeHandOff("2\r\n");
+    std::vector<PageSnapshot> titles;
+    std::vector<std::int64_t> waits;
+    game.platform.onTimedWait = [&](std::int64_t deadline) {
+        titles.push_back(snapshot(game.platform.memory()));
+        waits.push_back(deadline - game.platform.nowNs());
+    };
+    std::int64_t firstKeyWaitNs = -1;
+    game.platform.onKeyWait = [&] {
+        if (firstKeyWaitNs < 0) firstKeyWaitNs = game.platform.nowNs();
+    };
+    EXPECT_EQ(game.play(), 0);
+
+    ASSERT_GE(titles.size(), 1u);
+    EXPECT_EQ(waits[0], tickStartNs(55));  // 3 seconds: 55 clock ticks
+    EXPECT_GE(firstKeyWaitNs, tickStartNs(55));
+
+    ExpectedPage want(2, 0);
+    for (int row : {6, 8, 10}) want.paint(4, 0, row, 9, std::string(24, '\xDB'));
+    want.paint(2, 4, 7, 9, "       TALLIQUORN       ");
+    want.paint(15, 4, 9, 9, " addition & subtraction ");
+    expectSameCells(titles[0], snapshotOf(want));
+}
+
+TEST(GameStart, KeyOnTheTitleEndsItsWaitAndIsTheFirstAnswer) {
+    Game game;
+    game.writeHandOff("2\r\n");
+    game.platform.scriptKey(keys::kEnter, 1000);  // pressed one second into the title
+    int waits = 0;
+    game.platform.onKeyWait = [&] {
+        if (++waits > 1) return;
+        // Enter submitted an empty answer to the first (addition) problem: a
+        // first wrong answer of 0, in yellow.
+        EXPECT_LT(game.platform.nowNs(), tickStartNs(55));
+        EXPECT_EQ(game.text(21, 24, 3), "  0");
+        EXPECT_EQ(game.fg(21, 26), 14);
+        EXPECT_EQ(game.platform.bellCount(), 1);
+        EXPECT_EQ(game.problem().sign, '+');
+    };
+    EXPECT_EQ(game.play(), 0);
+    EXPECT_EQ(waits, 1);
+}
+
+TEST(GameStart, FunctionKeysArriveAsTheGameProgrammedThem) {
+    Game game;
+    game.writeHandOff("2\r\n");
+    GameState state;
+    startUp(game.console, state);
+    for (int n : {1, 2, 5, 3, 10}) game.platform.typeAhead(keys::f(n));
+    game.platform.typeAhead(keys::kPgUp);
+    EXPECT_EQ(game.console.readKey(), "\xC9");
+    EXPECT_EQ(game.console.readKey(), "\xCA");
+    EXPECT_EQ(game.console.readKey(), "\xCD");
+    EXPECT_EQ(game.console.readKey(), std::string("\0=", 2));  // F3: scan code 61
+    EXPECT_EQ(game.console.readKey(), std::string("\0D", 2));  // F10: scan code 68
+    EXPECT_EQ(game.console.readKey(), std::string("\0I", 2));  // PgUp: scan code 73
+}
+
+struct HandOffCase {
+    const char* bytes;
+    const char* modeLabel;
+    float mixedMode;
+    char sign;  // of every problem, or '?' for both kinds
+};
+
+class HandOffValues : public ::testing::TestWithParam<HandOffCase> {};
+
+TEST_P(HandOffValues, ChooseTheKindOfProblem) {
+    const HandOffCase& hc = GetParam();
+    Game game;
+    game.writeHandOff(hc.bytes);
+    GameState state;
+    GameStep step = startUp(game.console, state);
+    EXPECT_EQ(state.modeLabel, hc.modeLabel);
+    EXPECT_EQ(state.mixedMode, hc.mixedMode);
+
+    std::set<char> signs;
+    for (int problem = 0; problem < 40; ++problem) {
+        ASSERT_EQ(step, GameStep::NextProblem);
+        EXPECT_EQ(runStep(game.console, state, step), GameStep::AnswerKeyLoop);
+        EXPECT_EQ(game.text(13, 30, 7), std::string(hc.modeLabel) + (state.modeLabel.size() == 5 ? "  " : ""));
+        const RungProblem p = game.problem();
+        signs.insert(p.sign);
+        EXPECT_EQ(game.text(6, 2, 7), p.sign == '+' ? "+ ADD +" : "- SUB -");
+        EXPECT_TRUE(state.problemType == 1 || state.problemType == 2);
+        // Answered correctly: on to the next problem.
+        state.answerValue = static_cast<float>(p.answer());
+        game.console.setCursor(p.row, 24);
+        step = runStep(game.console, state, GameStep::CheckAnswer);
+    }
+    if (hc.sign == '?')
+        EXPECT_EQ(signs, (std::set<char>{'+', '-'}));
+    else
+        EXPECT_EQ(signs, std::set<char>{hc.sign});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, HandOffValues,
+    ::testing::Values(HandOffCase{"2\r\n", "  ADD", 0, '+'}, HandOffCase{"1\r\n", "  SUB", 0, '-'},
+                      HandOffCase{"0\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"2,1", "  ADD", 0, '+'},
+                      // Values the menu program never writes are played as mixed.
+                      HandOffCase{"7\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"1.5\r\n", "ADD/SUB", 1, '?'},
+                      HandOffCase{"-1\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"abc\r\n", "ADD/SUB", 1, '?'}));
+
+struct BadHandOff {
+    bool present;
+    const char* bytes;
+    const char* message;
+};
+
+class BadHandOffFiles : public ::testing::TestWithParam<BadHandOff> {};
+
+TEST_P(BadHandOffFiles, StopTheGameBeforeAnythingIsDrawn) {
+    const BadHandOff& bc = GetParam();
+    Game game;
+    if (bc.present) game.writeHandOff(bc.bytes);
+    bool timedWait = false;
+    game.platform.onTimedWait = [&](std::int64_t) { timedWait = true; };
+    game.platform.scriptKey(keys::kSpace);  // the key the stop asks for
+    EXPECT_EQ(game.play(), 1);
+    EXPECT_EQ(game.platform.fatalReport(), bc.message);
+    EXPECT_FALSE(timedWait);  // no title was shown
+    // Only the stop's two lines are on the screen, on the console as it
+    // started: white on black.
+    const std::string message = bc.message;
+    EXPECT_EQ(game.text(1, 1, static_cast<int>(message.size())), message);
+    EXPECT_EQ(game.text(2, 1, 31), "Hit any key to return to system");
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kCols; ++c) {
+            const bool line = (r == 1 && c <= static_cast<int>(message.size())) || (r == 2 && c <= 31);
+            if (!line) {
+                EXPECT_EQ(game.cell(r, c).ch, ' ') << r << "," << c;
+            }
+            EXPECT_EQ(game.cell(r, c).attr, makeAttr(7, 0, false)) << r << "," << c;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, BadHandOffFiles,
+                         ::testing::Values(BadHandOff{false, "", "File not found"},
+                                           BadHandOff{true, "", "Input past end of file"},
+                                           BadHandOff{true, "  \r\n", "Input past end of file"}));
+
+}  // namespace
+}  // namespace zel::game_test
