@@ -9,6 +9,8 @@
 #include "disk_errors.h"
 #include "faulty_file_calls.h"
 #include "menu_world.h"
+#include "sound/pitch.h"
+#include "sound/sound_lengths.h"
 
 namespace zel::menu_test {
 namespace {
@@ -74,7 +76,10 @@ TEST(MenuRecoveryTest, CreatingTheFileIsRetriedUntilTheFolderCanBeWritten) {
             };
         }
         drawEarlierScreen(w.con);
-        w.keys("  4");
+        // Each key half a second after the message, when its tone is over.
+        w.platform.scriptKey(keys::kSpace, 500);
+        w.platform.scriptKey(keys::kSpace, 500);
+        w.keys("4");
         const MenuRun r = w.run(calls);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.started, "");
@@ -85,6 +90,15 @@ TEST(MenuRecoveryTest, CreatingTheFileIsRetriedUntilTheFolderCanBeWritten) {
             EXPECT_EQ(s.text(5, 1, 11), "from before");  // nothing drawn before the file exists
         }
         EXPECT_EQ(w.platform.waits[2].text(20, 1, 9), "select->:");
+        // One short high tone for each fault, as its message appears.
+        const SoundEntry tone{speakerDivisor(3000), static_cast<std::uint16_t>(toneSoundTicks(3))};
+        ASSERT_EQ(w.platform.soundLog().size(), 2u);
+        for (int i : {0, 1}) {
+            EXPECT_EQ(w.platform.soundLog()[i].entry, tone);
+            // It sounds while the message waits for its key.
+            EXPECT_GE(w.platform.soundLog()[i].atNs, w.platform.waits[i].ns);
+            EXPECT_LT(w.platform.soundLog()[i].atNs, w.platform.waits[i].ns + 500'000'000);
+        }
         EXPECT_EQ(fileBytes((c.folderMissing ? drive : w.dir.path()) / kHandOffName), "");
     }
 }
