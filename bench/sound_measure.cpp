@@ -1,0 +1,84 @@
+// Records what the speaker really plays and measures it: the console
+// host's audio output is started with SDL's disk driver, the speaker
+// script is played through it in real time from this program (as a
+// program plays it), and the recorded samples are measured.
+//
+//   sound_measure [FILE]    FILE: where the recording goes (kept)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "console_memory.h"
+#include "host/audio_output.h"
+#include "host/audio_sdl_device.h"
+#include "platform.h"
+#include "speaker.h"
+#include "speaker_script.h"
+
+namespace zel {
+namespace {
+
+// A platform on the real monotonic clock, for the speaker's waits only.
+class WallClockPlatform : public Platform {
+public:
+    explicit WallClockPlatform(ConsoleMemory& memory) : memory_(memory) {}
+    ConsoleMemory& memory() override { return memory_; }
+    std::int64_t nowNs() override {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
+    }
+    TimeOfDay timeOfDay() override { return {}; }
+    void waitForInput(std::uint32_t, std::int64_t deadlineNs) override { sleepUntil(deadlineNs); }
+    void sleepUntil(std::int64_t deadlineNs) override {
+        std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(deadlineNs));
+    }
+    void screenChanged() override {}
+    void bell() override {}
+    void reportFatal(std::string_view) override {}
+    std::string workDir() override { return "."; }
+    [[noreturn]] void execProgram(std::string_view) override { std::abort(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    ConsoleMemory& memory_;
+    Clock::time_point start_ = Clock::now();
+};
+
+}  // namespace
+}  // namespace zel
+
+int main(int argc, char** argv) {
+    using namespace zel;
+    std::string file;
+    if (argc > 1) {
+        file = argv[1];
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        file = std::string(tmp && *tmp ? tmp : "/tmp") + "/speaker-recording.raw";
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    auto memory = std::make_unique<ConsoleMemory>();
+    WallClockPlatform platform(*memory);
+    startAudioOutput(*memory);
+    if (!memory->sound.audible.load()) {
+        std::fprintf(stderr, "sound_measure: SDL's disk audio driver did not open\n");
+        return 2;
+    }
+    std::printf("recording to %s (s16le, mono, %d Hz), about 17 s...\n", file.c_str(), SdlAudioDevice::kSampleRate);
+    std::fflush(stdout);
+    {
+        Speaker speaker(platform);
+        playSpeakerScript(speaker, platform);
+    }
+    stopAudioOutput();
+
+    const auto samples = readS16File(file.c_str());
+    std::printf("%zu samples (%.2f s)\n", samples.size(), static_cast<double>(samples.size()) / SdlAudioDevice::kSampleRate);
+    const SpeakerFigures figures = measureSpeakerScript(samples, SdlAudioDevice::kSampleRate);
+    printSpeakerFigures(figures, stdout);
+    return figures.withinLimits() ? 0 : 1;
+}

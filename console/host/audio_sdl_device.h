@@ -1,0 +1,36 @@
+// The audio device of the console host, through SDL's audio subsystem:
+// 48000 Hz, signed 16-bit, mono. Its callback runs the player on the
+// sample clock (SoundStream). SDL's disk driver (SDL_AUDIODRIVER=disk,
+// SDL_DISKAUDIOFILE=FILE) writes exactly these samples to a file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sound/sound_stream.h"
+
+namespace zel {
+
+class SdlAudioDevice {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kBufferFrames = 512;  // 10.7 ms
+
+    // Null when no audio device can be opened; nothing is printed then.
+    static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    ~SdlAudioDevice();
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+private:
+    SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    static void fill(void* self, std::uint8_t* bytes, int length);
+
+    SoundStream stream_;
+    std::vector<float> scratch_;
+    std::uint32_t device_ = 0;
+};
+
+}  // namespace zel

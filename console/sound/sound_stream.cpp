@@ -1,0 +1,40 @@
+#include "sound_stream.h"
+
+#include "sound_clock.h"
+
+namespace zel {
+
+SoundStream::SoundStream(SoundShared& shared, int sampleRate, const std::atomic<std::uint32_t>* bells)
+    : player_(shared),
+      wave_(sampleRate),
+      bells_(bells),
+      bellSamples_(static_cast<std::int64_t>(kBellSeconds * sampleRate)),
+      periodsPerTick_(kTimerPeriodsPerSoundTick * sampleRate) {
+    if (bells_) bellsSeen_ = bells_->load(std::memory_order_acquire);
+}
+
+void SoundStream::render(float* out, std::size_t frames) {
+    if (bells_) {
+        const std::uint32_t bells = bells_->load(std::memory_order_acquire);
+        if (bells != bellsSeen_) {
+            bellsSeen_ = bells;
+            bellSamplesLeft_ = bellSamples_;
+        }
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        while (periods_ >= periodsPerTick_) {
+            periods_ -= periodsPerTick_;
+            if (const auto started = player_.tick(); started && observer_) observer_(samples_, *started);
+        }
+        std::uint16_t divisor = player_.divisor();
+        if (bellSamplesLeft_ > 0) {
+            --bellSamplesLeft_;
+            divisor = kBellDivisor;
+        }
+        out[i] = wave_.next(divisor);
+        periods_ += kTimerClockHz;
+        ++samples_;
+    }
+}
+
+}  // namespace zel
