@@ -94,10 +94,15 @@ void TerminalDisplay::ringBell() {
 void TerminalDisplay::showCursor(bool shown) {
     const int want = shown ? 2 : 0;
     if (want == cursorState_) return;
-    // A block cursor where the terminal has one ("very visible"), else its
-    // normal cursor.
-    if (shown && curs_set(2) == ERR) curs_set(1);
-    if (!shown) curs_set(0);
+    // The normal cursor first: in some terminals "very visible" only
+    // changes its look and does not show a hidden cursor. Then the block
+    // where the terminal has one.
+    if (shown) {
+        curs_set(1);
+        curs_set(2);
+    } else {
+        curs_set(0);
+    }
     cursorState_ = want;
 }
 

@@ -1,0 +1,94 @@
+// A small program on the real console for the end-to-end test: it draws
+// known text in known colours, shows each key it gets, and on command
+// switches to its partner, stops with a program error, crashes or hangs.
+// Built twice, as zel_probe_a and zel_probe_b; each knows itself by the
+// name it was started under.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "cp437.h"
+#include "please_wait.h"
+#include "program_error.h"
+#include "real_console.h"
+
+namespace {
+
+void showKey(zel::Console& con, const std::string& key, int count) {
+    std::string codes = "KEY";
+    for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+    con.setColor(7, 0);
+    con.setCursor(6, 1);
+    con.printText(codes + "    ", false);
+    con.setCursor(7, 1);
+    con.printText("COUNT " + std::to_string(count) + "  ", false);
+}
+
+void probeA(zel::Console& con) {
+    con.setScreenPages(0, 0);
+    con.setColor(7, 0, 0);
+    con.selectTextScreen();
+    con.setCursorVisible(false);
+    con.clearScreen();
+    con.setColor(14, 1);
+    con.printText("PROBE A", true);
+    con.setColor(12, 0);
+    con.printText(zel::cp437("╔══╗─█"), true);
+    con.setColor(31, 4);
+    con.printText("BLINK", true);
+    con.setColor(7, 0);
+    con.printText("PID " + std::to_string(getpid()), true);
+    for (int count = 1;; ++count) {
+        const std::string key = con.waitForKey();
+        showKey(con, key, count);
+        if (key == "\x1b") return;
+        if (key == "x") {
+            con.setCursorVisible(false);
+            con.setColor(7, 0);
+            zel::showPleaseWait(con);
+            con.runProgram("zel_probe_b");
+        }
+        if (key == "f") throw zel::ProgramError(zel::kFileNotFound);
+        if (key == "c") std::raise(SIGSEGV);
+        if (key == "h")
+            for (;;) pause();  // deaf to everything but signals
+        if (key == "w") {
+            con.printText("WAITING", false);
+            con.waitSeconds(30);
+            con.printText(" DONE", false);
+        }
+        if (key == "b") con.beep();
+        if (key == "k") {
+            // The cursor shown in the line-full state: on column 40.
+            con.setCursor(10, 31);
+            con.printText("0123456789", false);
+            con.setCursorVisible(true, 2, 10);
+        }
+        if (key == "m") con.runProgram("zel_probe_missing");
+    }
+}
+
+void probeB(zel::Console& con) {
+    // The picture of the program before is still there.
+    const int seen = con.charAt(10, 14);
+    con.setColor(10, 0);
+    con.setCursor(12, 1);
+    con.printText(std::string("B SAW ") + static_cast<char>(seen), true);
+    for (int count = 1;; ++count) {
+        const std::string key = con.waitForKey();
+        showKey(con, key, count);
+        if (key == "\x1b") return;
+    }
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    const char* slash = std::strrchr(argv[0], '/');
+    const std::string name = slash != nullptr ? slash + 1 : argv[0];
+    if (name == "zel_probe_b") return zel::runOnRealConsole(name, probeB);
+    return zel::runOnRealConsole(name, probeA);
+}

@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# End-to-end test of the real console on a terminal: runs the probe
+# programs (and the real ones) in a private tmux server and reads the
+# screen back with capture-pane. Every step waits for what it expects, with
+# a timeout; nothing relies on a fixed sleep.
+#
+#   terminal_e2e.sh PROBE_DIR BIN_DIR
+#
+# Exit status 77 (skipped) when tmux is not installed.
+set -uo pipefail
+
+probes=$(cd "$1" && pwd)
+bin=$(cd "$2" && pwd)
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+socket="zel-e2e-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  tm capture-pane -t e2e -p 2>/dev/null | sed -e '/^ *$/d'
+  echo "---- standard error ----"
+  cat "$work/err.txt" 2>/dev/null
+  echo "----------------"
+  failures=$((failures + 1))
+}
+
+screen() { tm capture-pane -t e2e -p "$@"; }
+
+# Waits until the screen shows the pattern (grep -E), at most 10 s.
+wait_for() {
+  local pattern=$1 what=${2:-$1} i
+  for ((i = 0; i < 200; i++)); do
+    screen | grep -qE -- "$pattern" && return 0
+    sleep 0.05
+  done
+  fail "waited for: $what"
+  return 1
+}
+
+# Double-width text: "PROBE A" stands on the screen as "P R O B E   A".
+wide() { sed -e 's/./& /g' -e 's/ $//' <<<"$1"; }
+
+# Starts a shell in a fresh window of the given size; the shell records the
+# terminal settings before and after each command.
+start_shell() {
+  local cols=${1:-100} rows=${2:-30}
+  tm kill-server >/dev/null 2>&1
+  tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" \
+    || { echo "cannot start tmux"; exit 1; }
+  tm set-option -g default-terminal tmux-256color >/dev/null
+  tm send-keys -t e2e "cd $work; PS1='$ '" Enter
+  wait_for '^\$ ?$' "the shell prompt" || true
+}
+
+# Runs a command in the window's shell; its standard error goes to err.txt.
+run() {
+  rm -f "$work/err.txt" "$work/before" "$work/after"
+  tm send-keys -t e2e "clear; stty -g > before; $1 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
+}
+
+# The command has ended with the status, and the terminal is as it was.
+expect_end() {
+  local status=$1 what=$2
+  wait_for "^EXIT=[0-9]+" "$what: the end of the program" || return 1
+  screen | grep -q "^EXIT=$status\$" || fail "$what: exit status $(screen | grep -o 'EXIT=[0-9]*'), expected $status"
+  local i
+  for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
+  cmp -s "$work/before" "$work/after" || fail "$what: the terminal settings were not restored"
+}
+
+# The pid of the program (shown by the probe on its screen).
+probe_pid() { screen | grep -oE 'P I D( +[0-9])+' | sed -e 's/P I D//' -e 's/ //g'; }
+
+key_shown() { wait_for "$(wide "KEY $1") *\$" "key text $1 after $2"; }
+
+# ---------------------------------------------------------------------------
+echo "== colours, glyphs and keys"
+start_shell 100 30
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')" "the probe's first screen"
+colours=$(screen -e)
+grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
+grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red"
+screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide"
+while read -r tmux_key expected; do
+  tm send-keys -t e2e "$tmux_key"
+  key_shown "$expected" "$tmux_key"
+done <<'KEYS'
+F1 0 59
+F10 0 68
+F12 0 134
+S-F2 0 85
+C-F3 0 96
+Up 0 72
+Down 0 80
+Left 0 75
+Right 0 77
+Home 0 71
+End 0 79
+PPage 0 73
+NPage 0 81
+IC 0 82
+DC 0 83
+C-Left 0 115
+M-x 0 45
+a 97
+Z 90
+7 55
+Enter 13
+BSpace 8
+Space 32
+é 130
+KEYS
+tm send-keys -t e2e k
+wait_for "0 1 2 3 4 5 6 7 8 9" "the line-full text"
+[ "$(tm display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "1 88 11" ] \
+  || fail "cursor shown on column 40 in the line-full state: $(tm display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc"
+
+echo "== a lone Esc in a wait, and the switch to the partner program"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm send-keys -t e2e x
+wait_for "$(wide 'B SAW P')" "the partner program, finding the Please Wait! screen"
+screen | grep -q "$(wide 'Please Wait!')" || fail "Please Wait! stays in view through the switch"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc in the partner program"
+
+echo "== a missing partner program: the fatal-error stop, then the message"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm send-keys -t e2e m
+wait_for "$(wide 'File not found')" "the fatal-error message"
+wait_for "$(wide 'Hit any key to return to system')"
+tm send-keys -t e2e q
+expect_end 1 "the fatal-error stop"
+grep -q '^zel_probe_a: File not found$' "$work/err.txt" || fail "the fault's message on standard error"
+
+echo "== a crash"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm send-keys -t e2e c
+expect_end 139 "a crash"
+grep -q 'signal 11' "$work/err.txt" || fail "the crash reported on standard error"
+
+echo "== the program killed outright"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+kill -KILL "$(probe_pid)"
+expect_end 137 "kill -9 of the program"
+
+echo "== SIGTERM and SIGHUP to the host, Ctrl+C"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+pid=$(probe_pid)
+host=$(awk '{print $4}' "/proc/$pid/stat")
+kill -TERM "$host"
+expect_end 143 "SIGTERM to the host"
+[ -e "/proc/$pid" ] && fail "the program outlived its host"
+
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+pid=$(probe_pid)
+host=$(awk '{print $4}' "/proc/$pid/stat")
+kill -HUP "$host"
+expect_end 0 "SIGHUP to the host (input ended: the program ends as Esc ends it)"
+
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm send-keys -t e2e w
+wait_for "$(wide 'WAITING')"
+tm send-keys -t e2e C-c
+expect_end 130 "Ctrl+C inside a wait"
+
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm send-keys -t e2e h
+sleep 0.2  # the probe stops listening; nothing to wait for on screen
+pid=$(probe_pid)
+host=$(awk '{print $4}' "/proc/$pid/stat")
+kill -HUP "$host"
+expect_end 137 "a program that does not end after input ended is killed"
+
+echo "== a terminal too small, then large enough again"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+tm resize-window -t e2e -x 70 -y 20
+wait_for "20 rows.*needs at least 40" "the request for a larger terminal"
+tm resize-window -t e2e -x 60 -y 26
+wait_for "PROBE A" "the picture back, one column a cell"
+screen | grep -q '╔══╗─█' || fail "glyphs one column wide"
+tm resize-window -t e2e -x 100 -y 30
+wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc after resizing"
+
+echo "== no terminal"
+if "$probes/zel_probe_a" </dev/null >/dev/null 2>"$work/noterm.txt"; then
+  fail "started without a terminal"
+fi
+grep -q '^zel_probe_a: needs a terminal' "$work/noterm.txt" || fail "the one-line reason without a terminal"
+
+echo "== the game and the menu"
+printf '2\r\n' >"$work/Zelplay.DAT"
+run "$bin/zelplay"
+wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc in the game"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all passed"

@@ -1,0 +1,136 @@
+// Where the screen stands in a terminal, how cells are drawn one or two
+// columns wide, and how the text colours become terminal colours.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "console_memory.h"
+#include "host/terminal_layout.h"
+
+namespace zel {
+namespace {
+
+TEST(HostLayout, PlacementForTerminalSizes) {
+    struct Case {
+        int rows, cols;
+        bool fits;
+        int width, top, left;
+    } cases[] = {
+        {25, 40, true, 1, 0, 0},     // exactly the screen
+        {25, 79, true, 1, 0, 19},    // too narrow for double width: single, centred
+        {25, 80, true, 2, 0, 0},     // double width fills it
+        {30, 101, true, 2, 2, 10},   // centred, odd margins round down
+        {24, 80, false, 1, 0, 0},    // a terminal's default 24 rows
+        {25, 39, false, 1, 0, 0},
+        {0, 0, false, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
+        const ScreenPlacement p = placeScreen(c.rows, c.cols);
+        EXPECT_EQ(p.fits, c.fits);
+        if (!c.fits) continue;
+        EXPECT_EQ(p.cellWidth, c.width);
+        EXPECT_EQ(p.top, c.top);
+        EXPECT_EQ(p.left, c.left);
+    }
+}
+
+TEST(HostLayout, RightHalfOfADoubleCellContinuesLinesAndBlocksOnly) {
+    struct Case {
+        std::uint8_t code;
+        char32_t first, second;
+    } cases[] = {
+        {205, U'═', U'═'}, {201, U'╔', U'═'}, {200, U'╚', U'═'}, {203, U'╦', U'═'},
+        {202, U'╩', U'═'}, {204, U'╠', U'═'}, {206, U'╬', U'═'}, {196, U'─', U'─'},
+        {218, U'┌', U'─'}, {219, U'█', U'█'}, {176, U'░', U'░'}, {221, U'█', U' '},
+        {222, U' ', U'█'}, {187, U'╗', U' '}, {188, U'╝', U' '}, {185, U'╣', U' '},
+        {186, U'║', U' '}, {'A', U'A', U' '}, {' ', U' ', U' '}, {0, U' ', U' '},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        const CellGlyphs g = cellGlyphs(c.code, true);
+        EXPECT_EQ(g.first, c.first);
+        EXPECT_EQ(g.second, c.second);
+    }
+    // One column wide a cell is just its glyph.
+    EXPECT_EQ(cellGlyphs(205, false).first, U'═');
+    EXPECT_EQ(cellGlyphs(221, false).first, U'▌');
+}
+
+TEST(HostLayout, TextColoursMapToAnsiColours) {
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(ansiColour(c), expected[c]) << c;
+}
+
+TEST(HostLayout, ColourDepthFollowsTheTerminal) {
+    EXPECT_EQ(colourDepthFor(true, 256, 65536), ColourDepth::Sixteen);
+    EXPECT_EQ(colourDepthFor(true, 16, 256), ColourDepth::Sixteen);
+    EXPECT_EQ(colourDepthFor(true, 8, 64), ColourDepth::Eight);  // TERM=screen, the Linux console
+    EXPECT_EQ(colourDepthFor(true, 256, 64), ColourDepth::Eight);
+    EXPECT_EQ(colourDepthFor(false, 0, 0), ColourDepth::None);
+}
+
+// Every attribute gets a pair the depth sets up, and distinct visible
+// colour combinations never share a pair.
+TEST(HostLayout, EveryAttributeHasItsOwnSetUpPair) {
+    for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
+        std::set<int> pairs;
+        for (const auto& p : colourPairs(depth)) {
+            EXPECT_GT(p.pair, 0);
+            EXPECT_TRUE(pairs.insert(p.pair).second) << "pair " << p.pair << " set up twice";
+        }
+        EXPECT_LT(*pairs.rbegin(), depth == ColourDepth::Eight ? 64 : 145);
+        for (int fg = 0; fg < 16; ++fg)
+            for (int bg = 0; bg < 8; ++bg) {
+                const CellStyle s = cellStyle(makeAttr(fg, bg, false), depth);
+                EXPECT_TRUE(pairs.count(s.pair)) << fg << " on " << bg;
+            }
+        for (int border = 0; border < 16; ++border) EXPECT_TRUE(pairs.count(borderStyle(border, depth).pair));
+    }
+}
+
+TEST(HostLayout, CellStylesCarryBrightnessAndBlink) {
+    const auto pairColours = [](ColourDepth depth, int pair) {
+        for (const auto& p : colourPairs(depth))
+            if (p.pair == pair) return std::pair{p.foreground, p.background};
+        return std::pair{-1, -1};
+    };
+    // Yellow (14) on blue (1), blinking.
+    const std::uint8_t attr = makeAttr(14, 1, true);
+    const CellStyle sixteen = cellStyle(attr, ColourDepth::Sixteen);
+    EXPECT_EQ(pairColours(ColourDepth::Sixteen, sixteen.pair), (std::pair{11, 4}));
+    EXPECT_FALSE(sixteen.bold);
+    EXPECT_TRUE(sixteen.blink);
+    const CellStyle eight = cellStyle(attr, ColourDepth::Eight);
+    EXPECT_EQ(pairColours(ColourDepth::Eight, eight.pair), (std::pair{3, 4}));
+    EXPECT_TRUE(eight.bold);
+    EXPECT_TRUE(eight.blink);
+    // Eight colours have no pair for black on black: grey text shows dim
+    // white, black text nothing.
+    const CellStyle grey = cellStyle(makeAttr(8, 0, false), ColourDepth::Eight);
+    EXPECT_EQ(pairColours(ColourDepth::Eight, grey.pair), (std::pair{7, 0}));
+    EXPECT_TRUE(grey.dim);
+    EXPECT_FALSE(grey.blankGlyph);
+    EXPECT_TRUE(cellStyle(makeAttr(0, 0, false), ColourDepth::Eight).blankGlyph);
+    // Without colours: bright as bold, dark text on a background reversed.
+    EXPECT_TRUE(cellStyle(makeAttr(15, 0, false), ColourDepth::None).bold);
+    EXPECT_TRUE(cellStyle(makeAttr(0, 7, false), ColourDepth::None).reverse);
+}
+
+TEST(HostLayout, TooSmallMessageFitsTheTerminal) {
+    for (auto [rows, cols] : {std::pair{24, 80}, std::pair{10, 20}, std::pair{3, 9}, std::pair{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << rows << " x " << cols);
+        const auto lines = tooSmallMessage(rows, cols);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(rows));
+        for (const auto& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(cols));
+    }
+    std::string all;
+    for (const auto& line : tooSmallMessage(24, 80)) all += line + " ";
+    EXPECT_NE(all.find("80 columns and 24 rows"), std::string::npos) << all;
+    EXPECT_NE(all.find("at least 40 columns and 25 rows"), std::string::npos) << all;
+    EXPECT_TRUE(tooSmallMessage(0, 0).empty());
+}
+
+}  // namespace
+}  // namespace zel
