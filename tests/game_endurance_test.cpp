@@ -13,6 +13,20 @@
 namespace zel::game_test {
 namespace {
 
+// The address sanitizer keeps freed memory in quarantine, so resident memory
+// grows under it whether or not anything leaks; it finds leaks itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryQuarantined = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryQuarantined = true;
+#else
+constexpr bool kFreedMemoryQuarantined = false;
+#endif
+#else
+constexpr bool kFreedMemoryQuarantined = false;
+#endif
+
 // A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
 long statusKb(const std::string& field) {
     std::ifstream in("/proc/self/status");
@@ -66,10 +80,11 @@ TEST(GameEndurance, HundredThousandProblemsRunInConstantStackAndMemory) {
     // Every problem's key wait stands at the same depth of the stack.
     EXPECT_EQ(deepest, deepestSettled);
     // The peak resident memory hardly moves once the game has settled.
+    RecordProperty("peak_rss_growth_kb", static_cast<int>(peakEndKb - peakSettledKb));
+    if (kFreedMemoryQuarantined) return;
     ASSERT_GT(peakSettledKb, 0);
     EXPECT_LT(peakEndKb - peakSettledKb, 1024) << "settled " << peakSettledKb << " kB, end " << peakEndKb
                                                << " kB";
-    RecordProperty("peak_rss_growth_kb", static_cast<int>(peakEndKb - peakSettledKb));
 }
 
 }  // namespace
