@@ -50,7 +50,10 @@ sigset_t hostSignals() {
 // and nothing of the host's terminal session.
 [[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, int closeFds[],
                            int closeCount, const std::string& name, const std::function<void(Console&)>& program) {
-    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
+    // A hang-up of the terminal is the host's to handle: it ends the input,
+    // and the program ends as Esc ends it.
+    std::signal(SIGHUP, SIG_IGN);
     sigprocmask(SIG_SETMASK, &oldMask, nullptr);
     // The program ends with the host, however the host ends.
     prctl(PR_SET_PDEATHSIG, SIGTERM);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures what an idle session costs: the processor time the console host
+# and the program use over 10 s while the program waits, as a percentage
+# of one core. Runs the programs in a private tmux server.
+#
+#   bench/idle_cpu.sh BIN_DIR [PROBE_DIR]
+#
+# BIN_DIR holds zelplay (measured waiting for an answer); PROBE_DIR, when
+# given, holds the test probe zel_probe_a (measured inside a 30 s
+# waitSeconds). The figure to reach is under 0.5 %.
+set -euo pipefail
+
+bin=$(cd "$1" && pwd)
+probes=${2:+$(cd "$2" && pwd)}
+seconds=${IDLE_SECONDS:-10}
+command -v tmux >/dev/null || { echo "needs tmux" >&2; exit 1; }
+
+work=$(mktemp -d)
+socket="zel-idle-$$"
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+runs=0
+
+# Processor time of a process, all its threads, in nanoseconds.
+cpu_ns() {
+  local total=0 f
+  for f in /proc/"$1"/task/*/schedstat; do
+    total=$((total + $(cut -d' ' -f1 "$f")))
+  done
+  echo "$total"
+}
+
+wait_for() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    tm capture-pane -t idle -p | grep -qE -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $1" >&2
+  exit 1
+}
+
+# measure LABEL COMMAND SCREEN_PATTERN [KEYS]
+measure() {
+  local label=$1 command=$2 pattern=$3 keys=${4:-}
+  tm kill-server >/dev/null 2>&1 || true
+  runs=$((runs + 1))
+  socket="zel-idle-$$-$runs"  # a fresh server for each measurement
+  tm new-session -d -s idle -x 100 -y 30 -c "$work" "env TERM=tmux-256color LANG=C.UTF-8 $command; sleep 60"
+  wait_for "$pattern"
+  if [ -n "$keys" ]; then
+    tm send-keys -t idle "$keys"
+    sleep 0.5
+  fi
+  local shell host program
+  shell=$(tm display -p -t idle '#{pane_pid}')
+  host=$(pgrep -P "$shell" | head -1)
+  program=$(pgrep -P "$host" | head -1)
+  local h0 p0 h1 p1
+  h0=$(cpu_ns "$host")
+  p0=$(cpu_ns "$program")
+  sleep "$seconds"
+  h1=$(cpu_ns "$host")
+  p1=$(cpu_ns "$program")
+  awk -v l="$label" -v h=$((h1 - h0)) -v p=$((p1 - p0)) -v s="$seconds" 'BEGIN {
+    printf "%-32s host %.3f %%, program %.3f %%, together %.3f %% of one core over %d s\n",
+           l, h / (s * 1e7), p / (s * 1e7), (h + p) / (s * 1e7), s }'
+}
+
+printf '2\r\n' >"$work/Zelplay.DAT"
+measure "zelplay waiting for an answer" "$bin/zelplay" "E s c   =   Q U I T"
+if [ -n "$probes" ]; then
+  measure "probe inside waitSeconds 30" "$probes/zel_probe_a" "P R O B E   A" w
+fi
