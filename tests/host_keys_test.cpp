@@ -73,6 +73,17 @@ TEST(HostKeys, EscapeFollowedAtOnceByAKeyIsAlt) {
     EXPECT_EQ(decodeTerminalInput({In::ch(27), In::ch(U' ')}), (std::vector{key(27, 1), key(32, 57)}));
     EXPECT_EQ(decodeTerminalInput({In::ch(27), In::key("KEY_RESIZE")}),
               (std::vector{key(27, 1), KeyEvent{KeyAction::Resize, {}}}));
+    // An escape sequence the terminal library does not know is one key
+    // press, not a row of characters; what follows it is read as usual.
+    const auto chars = [](std::u32string_view text) {
+        std::vector<TerminalInput> in;
+        for (char32_t c : text) in.push_back(In::ch(c));
+        return in;
+    };
+    EXPECT_EQ(decodeTerminalInput(chars(U"\x1b[1;9P5")), (std::vector{kPressOnly, key('5', 0)}));
+    EXPECT_EQ(decodeTerminalInput(chars(U"\x1b[Z")), (std::vector{kPressOnly}));
+    EXPECT_EQ(decodeTerminalInput(chars(U"\x1bOX7")), (std::vector{kPressOnly, key('7', 0)}));
+    EXPECT_EQ(decodeTerminalInput(chars(U"\x1bO")), (std::vector{ext(24)}));  // Alt+O alone
     // Typed text keeps its order.
     EXPECT_EQ(decodeTerminalInput({In::ch(U'4'), In::ch(U'5'), In::ch(13)}),
               (std::vector{key('4', 0), key('5', 0), key(13, 28)}));

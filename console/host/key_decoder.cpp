@@ -153,6 +153,18 @@ KeyEvent decodeCharacter(char32_t c) {
     return pressOnly();
 }
 
+// The index of the last input of an escape sequence whose introducer ('['
+// or 'O', after Esc) stands at start: CSI takes parameter and intermediate
+// bytes up to a final byte, SS3 one character.
+std::size_t endOfEscapeSequence(const std::vector<TerminalInput>& inputs, std::size_t start) {
+    if (inputs[start].character == U'O') return start + 1;
+    std::size_t i = start + 1;
+    while (i + 1 < inputs.size() && inputs[i].keyName.empty() && inputs[i].character >= 0x20 &&
+           inputs[i].character <= 0x3F)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inputs) {
@@ -165,6 +177,13 @@ std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inpu
             if (!next.keyName.empty() && next.keyName != "KEY_RESIZE") {
                 events.push_back(decodeKeyName(next.keyName, Modifier::Alt));
                 ++i;
+                continue;
+            }
+            if ((next.character == U'[' || next.character == U'O') && i + 2 < inputs.size()) {
+                // An escape sequence the terminal library did not know: one
+                // key press, never a row of characters.
+                i = endOfEscapeSequence(inputs, i + 1);
+                events.push_back(pressOnly());
                 continue;
             }
             if (next.character > 32 && next.character != 127) {
