@@ -73,7 +73,7 @@ void HeadlessPlatform::advanceTo(std::int64_t ns) {
     if (player_.serviceStop()) soundStops_.push_back(now_);
     const std::int64_t last = soundTicksAt(ns);
     for (std::int64_t k = soundTicksAt(now_) + 1; k <= last; ++k) {
-        if (player_.idle() && mem_.sound.added.load() == unpackPlayer(mem_.sound.player.load()).taken) {
+        if (player_.nothingToDo()) {
             // Nothing to play: the rest of the way passes at once.
             mem_.sound.ticksCounted.fetch_add(static_cast<std::uint32_t>(last - k + 1));
             break;

@@ -1,6 +1,7 @@
 // Where no audio device can be opened, the player still runs: a thread of
 // the console host passes the sound-tick boundaries on the monotonic clock
 // (582.6 a second), so the programs' timing is the same, only silent.
+// With nothing to play it sleeps on the queue's doorbell.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,7 @@ public:
 private:
     void run();
 
+    SoundShared& shared_;
     SoundPlayer player_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;

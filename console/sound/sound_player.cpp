@@ -11,6 +11,11 @@ SoundPlayer::SoundPlayer(SoundShared& shared) : shared_(shared) {
 
 void SoundPlayer::publish() { shared_.player.store(packPlayer(state_), std::memory_order_release); }
 
+bool SoundPlayer::nothingToDo() const {
+    return state_.ticksLeft == 0 && shared_.added.load(std::memory_order_acquire) == state_.taken &&
+           shared_.stopRequest.load(std::memory_order_acquire) == stopDone_;
+}
+
 bool SoundPlayer::serviceStop() {
     const std::uint32_t request = shared_.stopRequest.load(std::memory_order_acquire);
     if (request == stopDone_) return false;

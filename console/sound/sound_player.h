@@ -28,6 +28,9 @@ public:
     // The timer divisor now sounding; 0 while silent.
     std::uint16_t divisor() const { return state_.divisor; }
     bool idle() const { return state_.ticksLeft == 0; }
+    // Idle with nothing queued and no stop request waiting: nothing changes
+    // until the program rings the doorbell.
+    bool nothingToDo() const;
 
 private:
     void publish();

@@ -1,5 +1,11 @@
 #include "sound_queue.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+
 namespace zel {
 
 SoundSnapshot readSoundState(const SoundShared& s) {
@@ -28,6 +34,7 @@ bool appendEntry(SoundShared& s, SoundEntry e) {
     if (e.ticks == 0) e.ticks = 1;
     s.slots[added % kSoundSlots].store(packEntry(e), std::memory_order_relaxed);
     s.added.store(static_cast<std::uint16_t>(added + 1), std::memory_order_release);
+    ringDoorbell(s);
     return true;
 }
 
@@ -36,7 +43,14 @@ std::uint32_t requestStop(SoundShared& s) {
     const std::uint32_t request =
         packStop(static_cast<std::uint16_t>(stopSerial(last) + 1), s.added.load(std::memory_order_relaxed));
     s.stopRequest.store(request, std::memory_order_release);
+    ringDoorbell(s);
     return request;
+}
+
+void ringDoorbell(SoundShared& s) {
+    s.doorbell.fetch_add(1, std::memory_order_seq_cst);
+    // The shared (not process-private) wake: the sleeper may be the host.
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&s.doorbell), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request) {

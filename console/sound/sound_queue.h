@@ -21,12 +21,16 @@ struct SoundSnapshot {
 
 SoundSnapshot readSoundState(const SoundShared& s);
 
-// Appends an entry (ticks 1..65535); false when the queue holds 38 entries.
+// Appends an entry (ticks 1..65535) and rings the doorbell; false when the
+// queue holds 38 entries.
 bool appendEntry(SoundShared& s, SoundEntry e);
 
 // Asks the player to drop every entry appended so far and to silence the
 // sounding one. Returns the request, to check for its acknowledgement.
 std::uint32_t requestStop(SoundShared& s);
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request);
+
+// Wakes a player sleeping on the doorbell (in this or another process).
+void ringDoorbell(SoundShared& s);
 
 }  // namespace zel

@@ -6,8 +6,8 @@
 // audio device for the whole session).
 //
 // Entries are numbered from 0 in the order they were appended (16-bit
-// numbers that wrap). The program owns `added` and `stopRequest`; the
-// player owns `player`, `stopDone` and `ticksCounted`.
+// numbers that wrap). The program owns `added`, `stopRequest` and
+// `doorbell`; the player owns `player`, `stopDone` and `ticksCounted`.
 #pragma once
 
 #include <atomic>
@@ -57,6 +57,9 @@ struct SoundShared {
     std::atomic<std::uint16_t> added{0};
     std::atomic<std::uint32_t> stopRequest{0};
     std::atomic<std::uint32_t> slots[kSoundSlots]{};
+    // Bumped (and woken as a shared futex) after every append and stop
+    // request, so that a player with nothing to do can sleep on it.
+    std::atomic<std::uint32_t> doorbell{0};
 
     // Player side.
     std::atomic<std::uint64_t> player{0};
