@@ -5,7 +5,7 @@
 // name it was started under.
 #include <unistd.h>
 
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -52,7 +52,7 @@ void probeA(zel::Console& con) {
             con.runProgram("zel_probe_b");
         }
         if (key == "f") throw zel::ProgramError(zel::kFileNotFound);
-        if (key == "c") std::raise(SIGSEGV);
+        if (key == "c") std::abort();  // a crash
         if (key == "h")
             for (;;) pause();  // deaf to everything but signals
         if (key == "w") {

@@ -150,8 +150,8 @@ echo "== a crash"
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
 tm send-keys -t e2e c
-expect_end 139 "a crash"
-grep -q 'signal 11' "$work/err.txt" || fail "the crash reported on standard error"
+expect_end 134 "a crash"
+grep -q "signal 6" "$work/err.txt" || fail "the crash reported on standard error"
 
 echo "== the program killed outright"
 run "$probes/zel_probe_a"
