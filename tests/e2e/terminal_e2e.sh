@@ -120,6 +120,11 @@ BSpace 8
 Space 32
 é 130
 KEYS
+tm set-option -g bell-action any >/dev/null
+tm set-hook -g alert-bell "run-shell 'touch $work/bell'"
+tm send-keys -t e2e b
+for ((i = 0; i < 200; i++)); do [ -e "$work/bell" ] && break; sleep 0.05; done
+[ -e "$work/bell" ] || fail "the bell rings the terminal's bell"
 tm send-keys -t e2e k
 wait_for "0 1 2 3 4 5 6 7 8 9" "the line-full text"
 [ "$(tm display -p -t e2e '#{cursor_flag} #{cursor_x} #{cursor_y}')" = "1 88 11" ] \
