@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -194,7 +195,10 @@ void ConsoleHost::loop() {
             timeoutMs = left <= 0 ? 0 : static_cast<int>(left / 1'000'000 + 1);
         }
         const int ready = poll(fds, 4, timeoutMs);
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) {
+            stopChild(1);  // the host cannot go on: end the session
+            break;
+        }
         if (fds[2].revents & POLLIN) handleSignals();
         if (childEnded_) break;
         if (fds[3].revents & POLLIN) messages_.drain(messageRead_);
