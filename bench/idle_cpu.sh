@@ -56,15 +56,20 @@ measure() {
   shell=$(tm display -p -t idle '#{pane_pid}')
   host=$(pgrep -P "$shell" | head -1)
   program=$(pgrep -P "$host" | head -1)
-  local h0 p0 h1 p1
+  local h0 m0 p0 h1 m1 p1
   h0=$(cpu_ns "$host")
+  m0=$(cut -d' ' -f1 "/proc/$host/task/$host/schedstat")
   p0=$(cpu_ns "$program")
   sleep "$seconds"
   h1=$(cpu_ns "$host")
+  m1=$(cut -d' ' -f1 "/proc/$host/task/$host/schedstat")
   p1=$(cpu_ns "$program")
-  awk -v l="$label" -v h=$((h1 - h0)) -v p=$((p1 - p0)) -v s="$seconds" 'BEGIN {
-    printf "%-32s host %.3f %%, program %.3f %%, together %.3f %% of one core over %d s\n",
-           l, h / (s * 1e7), p / (s * 1e7), (h + p) / (s * 1e7), s }'
+  # The host's main thread draws and reads keys; its other threads (if
+  # any) are the audio output's.
+  awk -v l="$label" -v h=$((h1 - h0)) -v m=$((m1 - m0)) -v p=$((p1 - p0)) -v s="$seconds" 'BEGIN {
+    printf "%s, over %d s, in %% of one core:\n", l, s
+    printf "  host %.3f (main thread %.3f, audio threads %.3f), program %.3f, together %.3f\n",
+           h / (s * 1e7), m / (s * 1e7), (h - m) / (s * 1e7), p / (s * 1e7), (h + p) / (s * 1e7) }'
 }
 
 printf '2\r\n' >"$work/Zelplay.DAT"
