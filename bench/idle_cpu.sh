@@ -17,7 +17,7 @@ command -v tmux >/dev/null || { echo "needs tmux" >&2; exit 1; }
 
 work=$(mktemp -d)
 socket="zel-idle-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
 runs=0
 

@@ -15,7 +15,7 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 
 work=$(mktemp -d)
 socket="zel-e2e-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server >/dev/null 2>&1
   rm -rf "$work"
