@@ -212,7 +212,10 @@ void Console::waitSeconds(int n) {
     }
     const std::int64_t ticks = 18LL * n + std::lround(n / 5.0);
     const std::int64_t deadline = tickStartNs(ticksAt(platform_.nowNs()) + ticks);
-    while (mem_.pressCount.load(std::memory_order_acquire) == seen && platform_.nowNs() < deadline)
+    // Input that has ended for good ends the wait too; the next key wait
+    // then ends the program.
+    while (mem_.pressCount.load(std::memory_order_acquire) == seen && platform_.nowNs() < deadline &&
+           !mem_.inputEnded.load(std::memory_order_acquire))
         platform_.waitForInput(seen, deadline);
 }
 

@@ -45,6 +45,12 @@ TEST_F(TimeTest, KeysAlreadyWaitingDoNotEndTheWait) {
     EXPECT_EQ(con.readKey(), "");
 }
 
+TEST_F(TimeTest, InputThatHasEndedEndsTheWait) {
+    EXPECT_THROW(con.waitForKey(), InputEnded);
+    con.waitSeconds(3);  // returns instead of waiting on a clock nobody moves
+    EXPECT_THROW(con.waitSeconds(0), InputEnded);
+}
+
 TEST(Random, SequenceFromTheStartState) {
     HeadlessPlatform platform;
     Console con(platform);

@@ -303,7 +303,9 @@ void ConsoleHost::handleScreen() {
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;
-        display_.ringBell();
+        // With an audio device the bell sounds through it; the terminal's
+        // bell is the fallback for a console without sound.
+        if (!mem.sound.audible.load(std::memory_order_acquire)) display_.ringBell();
     }
 }
 
