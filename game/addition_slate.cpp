@@ -46,12 +46,7 @@ StepResult answerDigit(Console& console, GameState& state, float target) {
         return SlateStep::AnswerDigit;
     }
     if (isRightArrow(key)) {
-        if (console.cursorCol() < kOnesCol) {
-            console.printText(" ", false);
-            state.slateDigitCount -= 1;
-        } else {
-            console.refuseKey();
-        }
+        takeDigitBack(console, state);
         return SlateStep::AnswerDigit;
     }
     console.setCursorVisible(false);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kLabelRow = 17;
 constexpr int kAnswerRow = 13;
+constexpr int kOnesCol = 6;
 constexpr int kFirstAnswerCol = 24;  // first of the answer box's cells, columns 24 to 26
 
 void eraseLabel(Console& console) {
@@ -69,6 +70,15 @@ SlateOutcome handBackSlateAnswer(Console& console, GameState& state) {
     console.setColor(2, 0);
     console.printNumber("###", state.answerValue, false);
     return SlateOutcome::HandedBack;
+}
+
+void takeDigitBack(Console& console, GameState& state) {
+    if (console.cursorCol() < kOnesCol) {
+        console.printText(" ", false);
+        state.slateDigitCount -= 1;
+    } else {
+        console.refuseKey();
+    }
 }
 
 SlateOutcome quitFromSlate(Console& console) {

@@ -35,6 +35,9 @@ void readSlateAnswer(Console& console, GameState& state);
 // Reads the answer back, erases the label and prints the answer through
 // "###" in the answer box, the cursor staying on the problem's row.
 SlateOutcome handBackSlateAnswer(Console& console, GameState& state);
+// RIGHT ARROW on the answer row: blanks the cell under the cursor and steps
+// back onto the last digit typed; refused on the ones column.
+void takeDigitBack(Console& console, GameState& state);
 // Esc inside a slate: the screen is cleared for the end of the game.
 SlateOutcome quitFromSlate(Console& console);
 

@@ -100,12 +100,7 @@ StepResult answerDigit(Console& console, GameState& state) {
         return SlateStep::BorrowDecision;
     }
     if (isRightArrow(key)) {
-        if (console.cursorCol() < kOnesCol) {
-            console.printText(" ", false);
-            state.slateDigitCount -= 1;
-        } else {
-            console.refuseKey();
-        }
+        takeDigitBack(console, state);
         return SlateStep::AnswerDigit;
     }
     if (key == kEnter) return leaveSlate(console, state);
