@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config dpkg-dev
   libncurses-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
