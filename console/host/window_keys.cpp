@@ -1,0 +1,142 @@
+#include "window_keys.h"
+
+#include <array>
+
+#include "cp437.h"
+
+namespace zel {
+namespace {
+
+enum class Modifier { None, Shift, Ctrl, Alt };
+
+KeyEvent deliver(int ch, int scan) {
+    return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
+}
+KeyEvent extended(int scan) { return deliver(0, scan); }
+constexpr KeyEvent kPressOnly{KeyAction::PressOnly, {}};
+constexpr KeyEvent kIgnore{KeyAction::Ignore, {}};
+
+// Alt before Ctrl before Shift, as the PC's keyboard gives them.
+Modifier heldModifier(std::uint16_t mod) {
+    if (mod & KMOD_ALT) return Modifier::Alt;
+    if (mod & KMOD_CTRL) return Modifier::Ctrl;
+    if (mod & KMOD_SHIFT) return Modifier::Shift;
+    return Modifier::None;
+}
+
+// PC scan codes of F1-F12: plain, Shift, Ctrl, Alt.
+int functionKeyScan(int n, Modifier m) {
+    const int row = m == Modifier::Shift ? 1 : m == Modifier::Ctrl ? 2 : m == Modifier::Alt ? 3 : 0;
+    static constexpr int kF1To10[4] = {59, 84, 94, 104};
+    static constexpr int kF11[4] = {133, 135, 137, 139};
+    return n <= 10 ? kF1To10[row] + n - 1 : kF11[row] + (n - 11);
+}
+
+// The cursor block and the keypad's keys without Num Lock: PC scan codes
+// plain, with Ctrl and with Alt.
+struct CursorKey {
+    SDL_Keycode key;
+    SDL_Keycode keypad;
+    int plain;
+    int ctrl;
+    int alt;
+};
+constexpr std::array<CursorKey, 10> kCursorKeys{{
+    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},
+    {SDLK_UP, SDLK_KP_8, 72, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153},
+    {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
+    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},
+    {SDLK_END, SDLK_KP_1, 79, 117, 159},
+    {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},
+    {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161},
+    {SDLK_INSERT, SDLK_KP_0, 82, 146, 162},
+    {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+}};
+
+bool isModifierKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Left Alt with a letter, digit, minus or equals: the key's PC scan code.
+KeyEvent altKey(SDL_Keycode key) {
+    static constexpr std::string_view kLetters = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+    static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+    if (key >= SDLK_a && key <= SDLK_z) return extended(kLetterScans[kLetters.find(static_cast<char>(key))]);
+    if (key >= SDLK_1 && key <= SDLK_9) return extended(120 + (key - SDLK_1));
+    if (key == SDLK_0) return extended(129);
+    if (key == SDLK_MINUS) return extended(130);
+    if (key == SDLK_EQUALS) return extended(131);
+    return kPressOnly;
+}
+
+bool printable(SDL_Keycode key) { return key >= 32 && key < 127; }
+
+}  // namespace
+
+WindowKeyDown decodeWindowKeyDown(SDL_Keycode key, std::uint16_t mod, bool repeat) {
+    const Modifier held = heldModifier(mod);
+    if (isModifierKey(key)) return {repeat ? kIgnore : kPressOnly, false};
+    switch (key) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return {deliver(13, 28), true};
+        case SDLK_BACKSPACE: return {deliver(8, 14), true};
+        case SDLK_ESCAPE: return {deliver(27, 1), true};
+        case SDLK_TAB: return {held == Modifier::Shift ? extended(15) : deliver(9, 15), true};
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) return {extended(functionKeyScan(key - SDLK_F1 + 1, held)), true};
+    const bool numLock = (mod & KMOD_NUM) != 0;
+    for (const auto& k : kCursorKeys) {
+        if (key == k.key || (key == k.keypad && !numLock)) {
+            const int scan = held == Modifier::Ctrl ? k.ctrl : held == Modifier::Alt ? k.alt : k.plain;
+            return {extended(scan), true};
+        }
+    }
+    if (key == SDLK_KP_5 && !numLock) return {extended(76), true};
+    if (printable(key)) {
+        if (mod & KMOD_LALT) return {altKey(key), true};
+        if ((mod & KMOD_CTRL) && !(mod & KMOD_RALT)) {
+            if (key >= SDLK_a && key <= SDLK_z) {
+                const int control = key - SDLK_a + 1;
+                if (control == 3) return {KeyEvent{KeyAction::Emergency, {}}, true};
+                return {deliver(control, 0), true};
+            }
+            return {kPressOnly, true};
+        }
+        return {kIgnore, false};  // its text input delivers it
+    }
+    // Keypad keys with Num Lock on type their character as text.
+    if (key >= SDLK_KP_DIVIDE && key <= SDLK_KP_PERIOD) return {kIgnore, false};
+    return {kPressOnly, false};
+}
+
+std::vector<KeyEvent> decodeWindowText(std::string_view utf8) {
+    std::vector<KeyEvent> events;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 1;
+        len = std::min(len, utf8.size() - i);
+        const std::string_view one = utf8.substr(i, len);
+        i += len;
+        const std::string code = cp437(one);
+        if (code.size() != 1) continue;
+        const auto c = static_cast<unsigned char>(code[0]);
+        if (c == '?' && one != "?") {
+            events.push_back(kPressOnly);  // no code page 437 character
+        } else if (c >= 32 && c != 127) {
+            events.push_back(deliver(c, c == ' ' ? 57 : 0));
+        }
+    }
+    return events;
+}
+
+}  // namespace zel
