@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -15,15 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "audio_output.h"
-#include "key_decoder.h"
+#include "display.h"
 #include "message_collector.h"
 #include "real_futex.h"
 #include "real_platform.h"
 #include "real_shared_console.h"
 #include "terminal_display.h"
-#include "terminal_keyboard.h"
+#include "window_display.h"
 
 namespace zel {
 namespace {
@@ -47,10 +48,24 @@ sigset_t hostSignals() {
     return s;
 }
 
+// Closes every descriptor from 3 up but the console's two: the host's
+// signal descriptor and message pipe, and the terminal's or the window
+// system's connection, are not the program's.
+void closeHostDescriptors(const SharedConsole& shared) {
+    int keep[2] = {std::min(shared.memoryFd, shared.notifyFd), std::max(shared.memoryFd, shared.notifyFd)};
+    unsigned first = 3;
+    for (int fd : keep) {
+        if (fd < 3) continue;
+        if (static_cast<unsigned>(fd) > first) close_range(first, static_cast<unsigned>(fd) - 1, 0);
+        first = static_cast<unsigned>(fd) + 1;
+    }
+    close_range(first, ~0U, 0);
+}
+
 // The child's side of the fork: the program, with the console inherited
-// and nothing of the host's terminal session.
-[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, int closeFds[],
-                           int closeCount, const std::string& name, const std::function<void(Console&)>& program) {
+// and nothing of the host's terminal session or window.
+[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, const std::string& name,
+                           const std::function<void(Console&)>& program) {
     for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
     // A hang-up of the terminal is the host's to handle: it ends the input,
     // and the program ends as Esc ends it.
@@ -59,7 +74,7 @@ sigset_t hostSignals() {
     // The program ends with the host, however the host ends.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != host) _exit(1);
-    for (int i = 0; i < closeCount; ++i) close(closeFds[i]);
+    closeHostDescriptors(shared);
     // A program never reads or writes the terminal itself.
     const int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -72,7 +87,8 @@ sigset_t hostSignals() {
 
 class ConsoleHost {
 public:
-    ConsoleHost(std::string name, SharedConsole shared) : name_(std::move(name)), shared_(shared) {}
+    ConsoleHost(std::string name, SharedConsole shared, std::unique_ptr<Display> display)
+        : name_(std::move(name)), shared_(shared), display_(std::move(display)) {}
 
     int run(const std::function<void(Console&)>& program);
 
@@ -80,7 +96,7 @@ private:
     bool setUp(std::string& whyNot);
     void loop();
     void handleSignals();
-    void handleKeys();
+    void handleInput(const DisplayInput& input);
     void handleScreen();
     void endInput();
     void stopChild(int status);
@@ -89,15 +105,13 @@ private:
 
     std::string name_;
     SharedConsole shared_;
-    TerminalDisplay display_;
+    std::unique_ptr<Display> display_;
     MessageCollector messages_;
     pid_t child_ = -1;
     int signalFd_ = -1;
     int messageRead_ = -1;
     int savedStderr_ = -1;
     sigset_t oldMask_{};
-    bool inputOpen_ = true;
-    int emptyReads_ = 0;
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
     bool childEnded_ = false;
@@ -113,7 +127,7 @@ bool ConsoleHost::setUp(std::string& whyNot) {
         whyNot = "no signal descriptor";
         return false;
     }
-    if (!display_.start(whyNot)) return false;
+    if (!display_->start(whyNot)) return false;
 
     // From here on standard error is collected, not written on the screen.
     int pipeFds[2];
@@ -128,14 +142,14 @@ bool ConsoleHost::setUp(std::string& whyNot) {
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[1]);
     bellsSeen_ = shared_.memory->bellCount.load();
-    display_.draw(*shared_.memory);
+    display_->draw(*shared_.memory);
     return true;
 }
 
 void ConsoleHost::restore() {
     if (messageRead_ >= 0) messages_.drain(messageRead_);
     stopAudioOutput();
-    display_.stop();
+    display_->stop();
     if (savedStderr_ >= 0) {
         dup2(savedStderr_, STDERR_FILENO);
         close(savedStderr_);
@@ -153,14 +167,13 @@ int ConsoleHost::run(const std::function<void(Console&)>& program) {
     exportSharedConsole(shared_);
     if (!setUp(whyNot)) {
         restore();
-        std::fprintf(stderr, "%s: needs a terminal (%s)\n", name_.c_str(), whyNot.c_str());
+        std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", name_.c_str(), whyNot.c_str());
         return 1;
     }
     const pid_t host = getpid();
     child_ = fork();
     if (child_ == 0) {
-        int closeFds[] = {signalFd_, messageRead_, savedStderr_};
-        runChild(shared_, host, oldMask_, closeFds, 3, name_, program);
+        runChild(shared_, host, oldMask_, name_, program);
     }
     if (child_ < 0) {
         restore();
@@ -183,8 +196,7 @@ int ConsoleHost::run(const std::function<void(Console&)>& program) {
 void ConsoleHost::loop() {
     const int notifyFd = shared_.notifyFd;
     while (!childEnded_) {
-        pollfd fds[4] = {
-            {inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+        pollfd fds[3] = {
             {notifyFd, POLLIN, 0},
             {signalFd_, POLLIN, 0},
             {messageRead_, POLLIN, 0},
@@ -194,20 +206,20 @@ void ConsoleHost::loop() {
             const std::int64_t left = killAtNs_ - monotonicNs();
             timeoutMs = left <= 0 ? 0 : static_cast<int>(left / 1'000'000 + 1);
         }
-        const int ready = poll(fds, 4, timeoutMs);
-        if (ready < 0 && errno != EINTR) {
+        const DisplayWake wake = display_->wait(fds, timeoutMs);
+        if (wake.failed) {
             stopChild(1);  // the host cannot go on: end the session
             break;
         }
-        if (fds[2].revents & POLLIN) handleSignals();
+        if (fds[1].revents & POLLIN) handleSignals();
         if (childEnded_) break;
-        if (fds[3].revents & POLLIN) messages_.drain(messageRead_);
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-            endInput();
-        else if (fds[0].revents & POLLIN)
-            handleKeys();
+        if (fds[2].revents & POLLIN) messages_.drain(messageRead_);
+        if (wake.input) handleInput(display_->readInput());
         if (childEnded_) break;
-        if (fds[1].revents & POLLIN) handleScreen();
+        if (fds[0].revents & POLLIN)
+            handleScreen();
+        else if (wake.redraw)
+            display_->draw(*shared_.memory);
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -250,7 +262,7 @@ void ConsoleHost::stopChild(int status) {
 }
 
 void ConsoleHost::endInput() {
-    inputOpen_ = false;
+    display_->endInput();
     ConsoleMemory& mem = *shared_.memory;
     if (mem.inputEnded.exchange(true)) return;
     // Counted as a key press, so that a wait in progress ends too.
@@ -259,17 +271,12 @@ void ConsoleHost::endInput() {
     killAtNs_ = monotonicNs() + kEndGraceNs;
 }
 
-void ConsoleHost::handleKeys() {
-    const auto inputs = readTerminalInput();
-    if (inputs.empty()) {
-        // Readable but nothing to read, again and again: end of input.
-        if (++emptyReads_ >= 3) endInput();
-        return;
-    }
-    emptyReads_ = 0;
+// The display's key presses go into the type-ahead queue, each counted in
+// pressCount, and a waiting program is woken once for them all.
+void ConsoleHost::handleInput(const DisplayInput& input) {
     ConsoleMemory& mem = *shared_.memory;
     bool pressed = false;
-    for (const KeyEvent& e : decodeTerminalInput(inputs)) {
+    for (const KeyEvent& e : input.events) {
         switch (e.action) {
             case KeyAction::Emergency:
                 stopChild(kEmergencyStatus);
@@ -291,6 +298,7 @@ void ConsoleHost::handleKeys() {
         }
     }
     if (pressed) futexWakeAll(mem.pressCount);
+    if (input.ended) endInput();
 }
 
 void ConsoleHost::handleScreen() {
@@ -299,28 +307,42 @@ void ConsoleHost::handleScreen() {
     ConsoleMemory& mem = *shared_.memory;
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_.draw(mem);
+    display_->draw(mem);
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;
         // With an audio device the bell sounds through it; the terminal's
         // bell is the fallback for a console without sound.
-        if (!mem.sound.audible.load(std::memory_order_acquire)) display_.ringBell();
+        if (!mem.sound.audible.load(std::memory_order_acquire)) display_->ringBell();
     }
 }
 
 void ConsoleHost::resize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        display_.resizeTo(ws.ws_row, ws.ws_col);
-    display_.draw(*shared_.memory);
+    display_->resized();
+    display_->draw(*shared_.memory);
+}
+
+// Where the window display can open: a display server is named.
+bool desktopThere() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != '\0') return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::function<void(Console&)>& program) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "%s: needs a terminal (no terminal on standard input/output)\n", programName.c_str());
+    // On a terminal the terminal is the display; started from the desktop
+    // (no terminal, a display server there) a window.
+    std::unique_ptr<Display> display;
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        display = std::make_unique<TerminalDisplay>();
+    } else if (desktopThere()) {
+        display = std::make_unique<WindowDisplay>(programName);
+    } else {
+        std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;
     }
     SharedConsole shared;
@@ -330,7 +352,7 @@ int runConsoleHost(const std::string& programName, const std::function<void(Cons
         std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
         return 1;
     }
-    ConsoleHost host(programName, shared);
+    ConsoleHost host(programName, shared, std::move(display));
     return host.run(program);
 }
 

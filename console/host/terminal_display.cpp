@@ -3,12 +3,17 @@
 #define NCURSES_WIDECHAR 1
 #include <langinfo.h>
 #include <ncurses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "terminal_keyboard.h"
 
 namespace zel {
 namespace {
@@ -85,6 +90,47 @@ void TerminalDisplay::resizeTo(int rows, int cols) {
     if (screen_ == nullptr) return;
     resize_term(rows, cols);
     fresh_ = true;
+}
+
+void TerminalDisplay::resized() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeTo(ws.ws_row, ws.ws_col);
+}
+
+DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
+    pollfd all[8];
+    const std::size_t count = std::min(fds.size(), std::size(all) - 1);
+    all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
+    for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    DisplayWake wake;
+    const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
+    if (ready < 0) {
+        wake.failed = errno != EINTR;
+        for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
+        inputEvents_ = 0;
+        return wake;
+    }
+    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + 1].revents;
+    inputEvents_ = all[0].revents;
+    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return wake;
+}
+
+DisplayInput TerminalDisplay::readInput() {
+    DisplayInput in;
+    if (inputEvents_ & (POLLHUP | POLLERR | POLLNVAL)) {
+        in.ended = true;
+        return in;
+    }
+    const auto inputs = readTerminalInput();
+    if (inputs.empty()) {
+        // Readable but nothing to read, again and again: end of input.
+        if (++emptyReads_ >= 3) in.ended = true;
+        return in;
+    }
+    emptyReads_ = 0;
+    in.events = decodeTerminalInput(inputs);
+    return in;
 }
 
 void TerminalDisplay::ringBell() {

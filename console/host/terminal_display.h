@@ -2,40 +2,51 @@
 // of the console memory with its colours, blinking and cursor, placed as
 // terminal_layout.h says, or a request for a larger terminal. Owns the
 // terminal library's session: start puts the terminal into raw mode, stop
-// gives it back as it was.
+// gives it back as it was. Its keys are read from standard input
+// (terminal_keyboard.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "console_memory.h"
+#include "display.h"
 #include "terminal_layout.h"
 
 struct screen;
 
 namespace zel {
 
-class TerminalDisplay {
+class TerminalDisplay : public Display {
 public:
     TerminalDisplay() = default;
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
-    ~TerminalDisplay() { stop(); }
+    ~TerminalDisplay() override { stop(); }
 
     // Takes over the terminal on standard input and output. False, with the
     // reason, when the terminal cannot be driven.
-    bool start(std::string& whyNot);
+    bool start(std::string& whyNot) override;
     // Restores the terminal. Safe to call more than once.
-    void stop();
+    void stop() override;
     bool started() const { return screen_ != nullptr; }
 
     // The terminal changed size (to rows x cols): the next draw starts
     // afresh.
     void resizeTo(int rows, int cols);
+    // Asks the terminal for its size (after SIGWINCH) and resizes to it.
+    void resized() override;
     // Shows the visible page (or the size request); cheap when nothing
     // changed since the last call.
-    void draw(const ConsoleMemory& memory);
-    void ringBell();
+    void draw(const ConsoleMemory& memory) override;
+    void ringBell() override;
+
+    // Polls the host's descriptors and standard input together.
+    DisplayWake wait(std::span<pollfd> fds, int timeoutMs) override;
+    // The keys read; end of input when the terminal hung up or standard
+    // input is readable with nothing to read, again and again.
+    DisplayInput readInput() override;
+    void endInput() override { inputOpen_ = false; }
 
 private:
     void drawTooSmall(int rows, int cols);
@@ -47,6 +58,9 @@ private:
     int border_ = -1;
     int cursorState_ = -1;
     std::uint32_t drawnGeneration_ = 0;
+    bool inputOpen_ = true;
+    short inputEvents_ = 0;  // what the last wait saw on standard input
+    int emptyReads_ = 0;
 };
 
 }  // namespace zel

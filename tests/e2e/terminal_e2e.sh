@@ -209,11 +209,12 @@ wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell"
 tm send-keys -t e2e Escape
 expect_end 0 "Esc after resizing"
 
-echo "== no terminal"
-if "$probes/zel_probe_a" </dev/null >/dev/null 2>"$work/noterm.txt"; then
+echo "== neither a terminal nor a display"
+if env -u DISPLAY -u WAYLAND_DISPLAY "$probes/zel_probe_a" </dev/null >/dev/null 2>"$work/noterm.txt"; then
   fail "started without a terminal"
 fi
-grep -q '^zel_probe_a: needs a terminal' "$work/noterm.txt" || fail "the one-line reason without a terminal"
+[ "$(cat "$work/noterm.txt")" = "zel_probe_a: needs a terminal or a display" ] \
+  || fail "the one-line reason without a terminal: $(cat "$work/noterm.txt")"
 
 echo "== the game and the menu"
 printf '2\r\n' >"$work/Zelplay.DAT"

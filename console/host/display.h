@@ -1,0 +1,58 @@
+// The console host's face: where the screen is shown and where the keys
+// come from. Two kinds: the terminal (terminal_display.h), used when
+// standard input and output are a terminal, and a window on the desktop
+// (window_display.h) otherwise. The host's loop waits through the display,
+// so that each can wait in its own way: the terminal in poll, the window
+// in its event queue.
+#pragma once
+
+#include <poll.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console_memory.h"
+#include "key_decoder.h"
+
+namespace zel {
+
+// What came from the display's keyboard since the last call.
+struct DisplayInput {
+    std::vector<KeyEvent> events;
+    bool ended = false;  // input has ended for good (end of file, the window closed)
+};
+
+// Why a wait returned, besides the host's own descriptors.
+struct DisplayWake {
+    bool input = false;   // readInput has something
+    bool redraw = false;  // the display asks for a draw (blink phase, window uncovered or resized)
+    bool failed = false;  // waiting failed: the session cannot go on
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Takes over the terminal or opens the window. False, with the reason,
+    // when it cannot.
+    virtual bool start(std::string& whyNot) = 0;
+    // Gives the terminal back or closes the window. Safe to call more than once.
+    virtual void stop() = 0;
+
+    // Shows the visible page; cheap when nothing changed since the last call.
+    virtual void draw(const ConsoleMemory& memory) = 0;
+    virtual void ringBell() = 0;
+    // The terminal changed size (SIGWINCH): the next draw starts afresh.
+    virtual void resized() = 0;
+
+    // Waits until one of the host's descriptors is ready (their revents
+    // are set), the display has input or asks for a draw, or timeoutMs has
+    // passed (-1: no limit).
+    virtual DisplayWake wait(std::span<pollfd> fds, int timeoutMs) = 0;
+    virtual DisplayInput readInput() = 0;
+    // Input has ended, whatever ended it: the display reads no more keys.
+    virtual void endInput() = 0;
+};
+
+}  // namespace zel
