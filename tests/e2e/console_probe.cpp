@@ -68,6 +68,13 @@ void probeA(zel::Console& con) {
             con.setCursorVisible(true, 2, 10);
         }
         if (key == "m") con.runProgram("zel_probe_missing");
+        if (key == "n") {
+            // Nothing blinks and the cursor is hidden.
+            con.setCursorVisible(false);
+            con.setColor(7, 0);
+            con.clearScreen();
+            con.printText("STILL", true);
+        }
     }
 }
 

@@ -37,6 +37,9 @@ for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; don
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 unset WAYLAND_DISPLAY
+# No such audio driver: no audio device opens, and the bell flashes the
+# window.
+export SDL_AUDIODRIVER=none
 
 failures=0
 fail() {
@@ -160,6 +163,18 @@ press w
 wait_for "WAITING *\$" "the probe in a 30 s wait"
 press shift
 wait_for "WAITING DONE" "Shift alone ends the wait"
+
+echo "== the bell, without an audio device: a flash"
+flashed=
+for ((try = 0; try < 20 && !flashed; try++)); do
+  press b
+  for ((i = 0; i < 5; i++)); do
+    # Yellow on blue turned over: blue on yellow.
+    [ "$(cell 1 1 | head -1)" = "80 1 14" ] && { flashed=1; break; }
+  done
+done
+[ -n "$flashed" ] || fail "the bell's flash"
+wait_for_cell 1 1 "80 14 1" "the colours back after the flash"
 
 echo "== the cursor, blinking, on column 40 in the line-full state"
 press k
