@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config dpkg-dev
   libncurses-dev
-  libsdl2-dev
+  libsdl2-dev zlib1g-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  tmux xvfb sox
+  tmux xvfb xdotool sox
 )
 
 missing=()
