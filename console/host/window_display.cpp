@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "window_keys.h"
 #include "window_watcher.h"
@@ -46,6 +47,11 @@ bool WindowDisplay::start(std::string& whyNot) {
         return false;
     }
     videoStarted_ = true;
+    // Wayland has no surface of its own for pixels drawn by the program:
+    // there the picture goes through a texture of SDL's accelerated
+    // renderer.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     int scale = 2;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialScale(usable.w, usable.h);
