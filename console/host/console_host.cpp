@@ -334,6 +334,11 @@ bool desktopThere() {
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::function<void(Console&)>& program) {
+    // Standard input, output and error are always open from here on: were
+    // one closed, the console's own descriptors could take its number and
+    // be replaced by /dev/null in the program's process.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) return 1;
     // On a terminal the terminal is the display; started from the desktop
     // (no terminal, a display server there) a window.
     std::unique_ptr<Display> display;
