@@ -5,25 +5,16 @@
 #include <charconv>
 
 #include "cp437.h"
+#include "pc_scan_codes.h"
 
 namespace zel {
 namespace {
-
-enum class Modifier { None, Shift, Ctrl, Alt };
 
 KeyEvent deliver(int ch, int scan) {
     return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
 }
 KeyEvent extended(int scan) { return deliver(0, scan); }
 KeyEvent pressOnly() { return KeyEvent{KeyAction::PressOnly, {}}; }
-
-// PC scan codes of F1-F12: plain, Shift, Ctrl, Alt.
-int functionKeyScan(int n, Modifier m) {
-    const int row = m == Modifier::Shift ? 1 : m == Modifier::Ctrl ? 2 : m == Modifier::Alt ? 3 : 0;
-    static constexpr int kF1To10[4] = {59, 84, 94, 104};
-    static constexpr int kF11[4] = {133, 135, 137, 139};
-    return n <= 10 ? kF1To10[row] + n - 1 : kF11[row] + (n - 11);
-}
 
 // The cursor block: terminal library names, extended name stems, and PC
 // scan codes plain, with Ctrl and with Alt (Shift gives the plain key).
