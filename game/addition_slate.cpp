@@ -17,10 +17,6 @@ namespace {
 
 using namespace slate_keys;
 
-constexpr int kCarryRow = 9;
-constexpr int kAnswerRow = 13;
-constexpr int kOnesCol = 6;
-
 // D: the number of decimal digits of the correct answer.
 float digitTarget(const GameState& state) {
     return static_cast<float>(numberToText(state.correctAnswer).size() - 1);
@@ -57,7 +53,7 @@ StepResult answerDigit(Console& console, GameState& state, float target) {
     }
     console.printText(key, false);
     console.setCursorVisible(false);
-    console.setCursor(kCarryRow, console.cursorCol() - 2);
+    console.setCursor(kMarkRow, console.cursorCol() - 2);
     console.setColor(4, 0);
     state.slateDigitCount += 1;
     if (state.slateDigitCount == target)

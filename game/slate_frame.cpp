@@ -13,8 +13,6 @@ namespace zel {
 namespace {
 
 constexpr int kLabelRow = 17;
-constexpr int kAnswerRow = 13;
-constexpr int kOnesCol = 6;
 constexpr int kFirstAnswerCol = 24;  // first of the answer box's cells, columns 24 to 26
 
 void eraseLabel(Console& console) {

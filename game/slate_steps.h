@@ -13,6 +13,12 @@ namespace zel {
 class Console;
 struct GameState;
 
+// The slate area: columns 4 (hundreds) to 6 (ones) of rows 9 to 13; row 9
+// holds the carries or the borrow mark, row 13 the answer digits.
+inline constexpr int kMarkRow = 9;
+inline constexpr int kAnswerRow = 13;
+inline constexpr int kOnesCol = 6;
+
 // The key-waiting steps of a slate.
 enum class SlateStep {
     AnswerDigit,     // cursor on an answer cell, row 13

@@ -17,15 +17,12 @@ namespace {
 
 using namespace slate_keys;
 
-constexpr int kBorrowRow = 9;
-constexpr int kAnswerRow = 13;
-constexpr int kOnesCol = 6;
 constexpr float kDigitTarget = 2;
 
 // Drawn when the slate opens and again whenever UP ARROW restarts it; the
 // colour is green on black both times. Row 13 is left as it stands.
 void drawSubtractionSlate(Console& console, const GameState& state) {
-    console.setCursor(kBorrowRow, 4);
+    console.setCursor(kMarkRow, 4);
     console.printText("   ", false);
     console.setCursor(10, 4);
     console.printNumber("###", state.topNumber, true);
@@ -34,9 +31,9 @@ void drawSubtractionSlate(Console& console, const GameState& state) {
     console.setCursor(12, 4);
     console.printText("\xC4\xC4\xC4", true);
     console.setColor(2, 0);
-    console.setCursor(kBorrowRow, kOnesCol);
+    console.setCursor(kMarkRow, kOnesCol);
     console.printText(" ", false);
-    console.setCursor(kBorrowRow, kOnesCol);
+    console.setCursor(kMarkRow, kOnesCol);
     console.setCursorVisible(true, 2, 10);
 }
 

@@ -22,29 +22,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  tm capture-pane -t e2e -p 2>/dev/null | sed -e '/^ *$/d'
-  echo "---- standard error ----"
-  cat "$work/err.txt" 2>/dev/null
-  echo "----------------"
-  failures=$((failures + 1))
-}
 
 screen() { tm capture-pane -t e2e -p "$@"; }
 
-# Waits until the screen shows the pattern (grep -E), at most 10 s.
-wait_for() {
-  local pattern=$1 what=${2:-$1} i
-  for ((i = 0; i < 200; i++)); do
-    screen | grep -qE -- "$pattern" && return 0
-    sleep 0.05
-  done
-  fail "waited for: $what"
-  return 1
-}
+# fail and wait_for.
+source "$(dirname "$0")/e2e_lib.sh"
 
 # Double-width text: "PROBE A" stands on the screen as "P R O B E   A".
 wide() { sed -e 's/./& /g' -e 's/ $//' <<<"$1"; }

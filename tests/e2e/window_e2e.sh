@@ -41,32 +41,14 @@ unset WAYLAND_DISPLAY
 # window.
 export SDL_AUDIODRIVER=none
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  screen 2>/dev/null | sed -e '/^ *$/d'
-  echo "---- standard error ----"
-  cat "$work/err.txt" 2>/dev/null
-  echo "----------------"
-  failures=$((failures + 1))
-}
 
 # The window's picture as 25 lines of text.
 screen() { "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" && "$probes/window_frame_text" "$work/frame.ppm"; }
 # One cell (row, column): "code foreground background", then its pixel rows.
 cell() { "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" && "$probes/window_frame_text" "$work/frame.ppm" cell "$1" "$2"; }
 
-# Waits until the screen shows the pattern (grep -E), at most 10 s.
-wait_for() {
-  local pattern=$1 what=${2:-$1} i
-  for ((i = 0; i < 200; i++)); do
-    screen | grep -qE -- "$pattern" && return 0
-    sleep 0.05
-  done
-  fail "waited for: $what"
-  return 1
-}
+# fail and wait_for.
+source "$(dirname "$0")/e2e_lib.sh"
 
 # Waits until the cell reads "code foreground background".
 wait_for_cell() {
