@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "console_memory.h"
-#include "host/audio_output.h"
-#include "host/audio_sdl_device.h"
+#include "audio_output.h"
+#include "audio_sdl_device.h"
 #include "platform.h"
 #include "speaker.h"
 #include "speaker_script.h"

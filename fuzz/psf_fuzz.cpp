@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/psf_font.h"
+#include "psf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

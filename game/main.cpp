@@ -1,4 +1,4 @@
-#include "../console/real_console.h"
+#include "real_console.h"
 #include "game.h"
 
 int main() { return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); }); }

@@ -1,4 +1,4 @@
-#include "../console/real_console.h"
+#include "real_console.h"
 #include "menu.h"
 
 int main() { return zel::runOnRealConsole("zelpick", [](zel::Console& c) { zel::runMenu(c); }); }

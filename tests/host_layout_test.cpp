@@ -5,7 +5,7 @@
 #include <set>
 
 #include "console_memory.h"
-#include "host/terminal_layout.h"
+#include "terminal_layout.h"
 
 namespace zel {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "cp437.h"
-#include "host/psf_font.h"
-#include "host/window_glyphs.h"
+#include "psf_font.h"
+#include "window_glyphs.h"
 #include "temp_dir.h"
 
 namespace zel {

@@ -3,7 +3,7 @@
 // the picture.
 #include <gtest/gtest.h>
 
-#include "host/window_render.h"
+#include "window_render.h"
 
 namespace zel {
 namespace {

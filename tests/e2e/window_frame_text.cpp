@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cp437.h"
-#include "host/window_glyphs.h"
-#include "host/window_render.h"
+#include "window_glyphs.h"
+#include "window_render.h"
 
 namespace {
 

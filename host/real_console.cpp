@@ -1,6 +1,6 @@
 #include "real_console.h"
 
-#include "host/console_host.h"
+#include "console_host.h"
 #include "real_platform.h"
 #include "real_shared_console.h"
 
