@@ -19,6 +19,8 @@ public:
     virtual int ftruncate(int fd, off_t length);
     virtual int fsync(int fd);
     virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
 };
 
 // The operating system's calls; it holds no state.

@@ -15,7 +15,8 @@ inline constexpr const char* kHandOffName = "Zelplay.DAT";
 
 // The game side: opens the file, reads the first number, closes it. A
 // missing file is "File not found", a file with no characters "Input past
-// end of file". Only a small prefix of the file is ever read.
+// end of file", a symbolic link under the name "Path/File access error"
+// (it is never followed). Only a small prefix of the file is ever read.
 float readHandOff(Console& console);
 
 // The same parse on bytes already read (exposed for tests and fuzzing):
@@ -24,8 +25,8 @@ float readHandOff(Console& console);
 // but blanks is there.
 float parseHandOff(const std::string& bytes);
 
-// The menu side. createHandOff creates "Zelplay.DAT" for writing, emptying
-// a file of that name; it stays open until runProgram or the end of the
+// The menu side. createHandOff creates "Zelplay.DAT" for writing, replacing
+// a file of that name by an empty one; it stays open until runProgram or the end of the
 // program. writeHandOff makes it hold the line of the problem type and
 // returns once the line is on the disk. Both throw ProgramError (70, 71 or
 // another code, see disk_errors.h) at the step that failed.

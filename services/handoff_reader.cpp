@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "console.h"
+#include "disk_errors.h"
 #include "handoff.h"
 #include "program_error.h"
 
@@ -29,11 +30,13 @@ float parseHandOff(const std::string& bytes) {
 float readHandOff(Console& console) {
     const std::string path = console.platform().workDir() + "/" + kHandOffName;
     // Non-blocking, so that a FIFO or a terminal planted under the name
-    // cannot hang the game.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // cannot hang the game; a symbolic link under the name is a fault,
+    // never followed (the menu only ever puts a plain file there).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw ProgramError(kFileNotFound);
         if (errno == EACCES || errno == EPERM) throw ProgramError(kPermissionDenied);
+        if (errno == ELOOP) throw ProgramError(kPathFileAccessError);
         throw ProgramError(kDiskNotReady);
     }
     std::string bytes;

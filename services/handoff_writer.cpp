@@ -1,9 +1,12 @@
 #include "handoff_writer.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "console.h"
@@ -16,10 +19,16 @@ namespace {
 
 [[noreturn]] void failWith(int osError) { throw ProgramError(diskErrorCode(osError)); }
 
+// Names already taken by someone else's files before one is free.
+constexpr int kCreateAttempts = 100;
+
 }  // namespace
 
 HandOffWriter::HandOffWriter(Console& console, FileCalls& calls)
-    : files_(console.openFiles()), calls_(calls), path_(console.platform().workDir() + "/" + kHandOffName) {
+    : files_(console.openFiles()),
+      calls_(calls),
+      dir_(console.platform().workDir()),
+      path_(dir_ + "/" + kHandOffName) {
     open();
     files_.add(this);
 }
@@ -30,21 +39,44 @@ HandOffWriter::~HandOffWriter() {
 }
 
 void HandOffWriter::open() {
-    // Anything but a plain file under the name is refused before it is
-    // opened; non-blocking, so that a FIFO put there meanwhile cannot hang
-    // the menu either.
+    // The file is never opened under its name: whatever is there may be a
+    // link to a file elsewhere (symbolic, dangling or hard), and opening it
+    // would write to that file. A new file is made beside it and put in
+    // place of the name, so what the name pointed to keeps its bytes.
+    // A folder, pipe or device under the name is refused as before; a race
+    // that puts one there meanwhile makes the rename fail, never block.
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw ProgramError(kPathFileAccessError);
-    int fd;
-    do {
-        fd = calls_.open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) failWith(errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        calls_.close(fd);
+    if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         throw ProgramError(kPathFileAccessError);
+    std::string fresh;
+    const int fd = createFresh(fresh);
+    if (calls_.rename(fresh.c_str(), path_.c_str()) != 0) {
+        const int osError = errno;
+        calls_.close(fd);
+        calls_.unlink(fresh.c_str());
+        failWith(osError);
     }
     fd_ = fd;
+}
+
+int HandOffWriter::createFresh(std::string& name) {
+    // A hidden name of its own in the same folder (so that the rename stays
+    // on one file system), created exclusively: a link or file already
+    // there under that name is never opened either.
+    for (int attempt = 0;; ++attempt) {
+        unsigned int tag = 0;
+        if (::getrandom(&tag, sizeof tag, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof tag))
+            tag = static_cast<unsigned int>(::getpid()) * 2654435761u + static_cast<unsigned int>(attempt);
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x", tag);
+        name = dir_ + "/." + kHandOffName + suffix;
+        int fd;
+        do {
+            fd = calls_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST || attempt >= kCreateAttempts) failWith(errno);
+    }
 }
 
 void HandOffWriter::writeAll(const std::string& bytes) {

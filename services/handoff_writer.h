@@ -1,6 +1,8 @@
 // The menu's side of the hand-off file: "Zelplay.DAT" in the work folder,
-// created (or emptied) at start-up and held open until the switch to the
-// game or the end of the program.
+// created at start-up and held open until the switch to the game or the end
+// of the program. The file is always a new one, put in place of the name by
+// a rename: whatever was under the name (an old file, a link to a file
+// elsewhere) is replaced, never written to.
 //
 // Every failure is a ProgramError of the step that met it (see
 // disk_errors.h): creating the file fails at the creation, a full or failing
@@ -21,7 +23,8 @@ class Console;
 
 class HandOffWriter : public OpenFile {
 public:
-    // Creates or empties the file; throws ProgramError when it cannot.
+    // Puts a new empty file under the name; throws ProgramError when it
+    // cannot.
     explicit HandOffWriter(Console& console, FileCalls& calls = systemFileCalls());
     HandOffWriter(const HandOffWriter&) = delete;
     HandOffWriter& operator=(const HandOffWriter&) = delete;
@@ -41,11 +44,13 @@ public:
 
 private:
     void open();
+    int createFresh(std::string& name);
     void writeAll(const std::string& bytes);
     void discard();
 
     OpenFiles& files_;
     FileCalls& calls_;
+    std::string dir_;
     std::string path_;
     int fd_ = -1;
 };

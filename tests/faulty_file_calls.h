@@ -22,7 +22,7 @@ struct FaultyFileCalls : FileCalls {
             return true;
         }
     };
-    Fault openFault, writeFault, syncFault, closeFault;
+    Fault openFault, writeFault, syncFault, closeFault, renameFault;
     std::size_t writeChunk = 0;  // at most this many bytes per write (0: all)
     int lastFd = -1;
 
@@ -44,6 +44,11 @@ struct FaultyFileCalls : FileCalls {
         const int r = FileCalls::close(fd);
         if (closeFault.hit()) return failWith(closeFault.osError);
         return r;
+    }
+
+    int rename(const char* from, const char* to) override {
+        if (renameFault.hit()) return failWith(renameFault.osError);
+        return FileCalls::rename(from, to);
     }
 
 private:

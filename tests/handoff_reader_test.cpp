@@ -1,6 +1,7 @@
 // Reading the hand-off file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "console.h"
+#include "disk_errors.h"
 #include "handoff.h"
 #include "headless_platform.h"
 #include "program_error.h"
@@ -71,10 +73,29 @@ TEST_F(HandOffFileTest, MissingEmptyAndPresent) {
     EXPECT_EQ(readHandOff(con), 1.0f);
 }
 
+// The game never follows a symbolic link under the name, whatever it
+// points to; a hard link is the file itself and is read.
+TEST_F(HandOffFileTest, ASymbolicLinkUnderTheNameIsAFaultAndNeverFollowed) {
+    const fs::path real = dir / "elsewhere.txt";
+    std::ofstream(real, std::ios::binary) << "1\r\n";
+    for (const fs::path& to : {real, fs::path("/dev/zero"), dir / "missing", dir}) {
+        SCOPED_TRACE(to);
+        fs::create_symlink(to, dir / "Zelplay.DAT");
+        EXPECT_EQ(readCode(), kPathFileAccessError);
+        fs::remove(dir / "Zelplay.DAT");
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    fs::create_hard_link(real, dir / "Zelplay.DAT");
+    EXPECT_EQ(readHandOff(con), 1.0f);
+}
+
 TEST_F(HandOffFileTest, EndlessOrHugeInputNeverHangs) {
-    fs::create_symlink("/dev/zero", dir / "Zelplay.DAT");
-    EXPECT_EQ(readHandOff(con), 0.0f);
-    fs::remove(dir / "Zelplay.DAT");
+    // An endless device under the name itself (where this user may make
+    // device files).
+    if (::mknod((dir / "Zelplay.DAT").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0) {
+        EXPECT_EQ(readHandOff(con), 0.0f);
+        fs::remove(dir / "Zelplay.DAT");
+    }
 
     ASSERT_EQ(::mkfifo((dir / "Zelplay.DAT").c_str(), 0600), 0);
     EXPECT_EQ(readCode(), kInputPastEnd);  // a pipe with no writer holds nothing

@@ -4,7 +4,10 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "console.h"
 #include "disk_errors.h"
@@ -27,6 +30,12 @@ struct HandOffWriterTest : ::testing::Test {
     FaultyFileCalls calls;
     void SetUp() override { platform.setWorkDir(dir.path().string()); }
     std::optional<std::string> bytes() const { return fileBytes(dir.path() / kHandOffName); }
+    std::vector<std::string> namesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     int codeOf(const std::function<void()>& f) {
         try {
             f();
@@ -37,7 +46,7 @@ struct HandOffWriterTest : ::testing::Test {
     }
 };
 
-TEST_F(HandOffWriterTest, CreatingEmptiesTheFileAndWritingLeavesOneLineOnTheDisk) {
+TEST_F(HandOffWriterTest, CreatingEmptiesTheNameAndWritingLeavesOneLineOnTheDisk) {
     {
         std::ofstream old(dir.path() / kHandOffName, std::ios::binary);
         old << "1\r\nleft over from before";
@@ -120,6 +129,87 @@ TEST_F(HandOffWriterTest, CreatingFailsWithTheFaultOfTheFolder) {
     calls.openFault = {1, EACCES};
     EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kPermissionDenied);
     EXPECT_TRUE(con.openFiles().empty());
+
+    // The new file cannot be put in place (another user's file in a folder
+    // with the sticky bit, a read-only remount meanwhile): the fault is the
+    // rename's, the old file stays as it was and the new one is gone.
+    {
+        std::ofstream old(dir.path() / kHandOffName, std::ios::binary);
+        old << "1\r\n";
+    }
+    for (const auto& [osError, code] : {std::pair{EPERM, kPermissionDenied}, std::pair{EROFS, kPermissionDenied},
+                                        std::pair{EIO, kDiskNotReady}}) {
+        SCOPED_TRACE(osError);
+        calls.renameFault = {1, osError};
+        EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), code);
+        EXPECT_EQ(bytes(), "1\r\n");
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{kHandOffName});
+        EXPECT_TRUE(con.openFiles().empty());
+    }
+}
+
+// A link under the name, put there by mistake or by someone else with write
+// access to the folder, is replaced by the menu's own new file: the file it
+// points to keeps its bytes, a dangling link's target is never created, and
+// the folder holds nothing but the hand-off file afterwards. Real links in
+// a real folder; as root, too, where permissions would not stop the write.
+TEST_F(HandOffWriterTest, ALinkUnderTheNameIsReplacedAndWhatItPointsToKeepsItsBytes) {
+    TempDir elsewhere;
+    const auto name = dir.path() / kHandOffName;
+    const auto target = elsewhere.path() / "precious.txt";
+    const std::string precious = "a pupil's work, not to be lost\n";
+    enum class Link { Symbolic, Hard, Dangling, SymbolicToFolder, SymbolicChain };
+    const struct {
+        const char* what;
+        Link link;
+    } cases[] = {
+        {"symbolic link to a file elsewhere", Link::Symbolic},
+        {"hard link to a file elsewhere", Link::Hard},
+        {"dangling symbolic link", Link::Dangling},
+        {"symbolic link to a folder", Link::SymbolicToFolder},
+        {"link to a link to a file", Link::SymbolicChain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(elsewhere.path() / "folder");
+        std::filesystem::remove(elsewhere.path() / "middle");
+        std::filesystem::remove(name);
+        std::filesystem::remove(target);
+        if (c.link != Link::Dangling) std::ofstream(target, std::ios::binary) << precious;
+        switch (c.link) {
+        case Link::Symbolic:
+        case Link::Dangling: std::filesystem::create_symlink(target, name); break;
+        case Link::Hard: std::filesystem::create_hard_link(target, name); break;
+        case Link::SymbolicToFolder:
+            std::filesystem::create_directory(elsewhere.path() / "folder");
+            std::filesystem::create_directory_symlink(elsewhere.path() / "folder", name);
+            break;
+        case Link::SymbolicChain:
+            std::filesystem::create_symlink(target, elsewhere.path() / "middle");
+            std::filesystem::create_symlink(elsewhere.path() / "middle", name);
+            break;
+        }
+
+        auto file = createHandOff(con, calls);
+        const auto targetNow = [&] { return fileBytes(target); };
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(bytes(), "");
+        writeHandOff(*file, 2);
+        file->close();
+        EXPECT_EQ(bytes(), "2\r\n");
+        if (c.link == Link::Dangling) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+        } else {
+            EXPECT_EQ(targetNow(), precious);
+        }
+        if (c.link == Link::SymbolicToFolder) {
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path() / "folder"));
+        }
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{kHandOffName});
+    }
 }
 
 TEST_F(HandOffWriterTest, AnythingButAPlainFileUnderTheNameIsRefusedWithoutWaiting) {

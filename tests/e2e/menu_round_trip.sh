@@ -56,6 +56,12 @@ descendants() {
         }'
 }
 
+# A symbolic link under the file's name, to a file outside the folder: the
+# menu replaces the link and never writes to what it points to.
+mkdir "$work/elsewhere"
+printf 'keep me\n' >"$work/elsewhere/precious"
+ln -s "$work/elsewhere/precious" "$work/Zelplay.DAT"
+
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 30 -c "$work" \
     "'$bin/zelpick'; echo \"menu ended \$?\" > '$work/status'; sleep 60"
 pane=$(tmux -L "$sock" display-message -p '#{pane_pid}')
@@ -64,6 +70,8 @@ wait_for "select->:"
 wait_for "TALLIQUORN"
 wait_for "4..quit"
 [ "$(handoff)" = "" ] || fail "the hand-off file is not empty at start-up"
+[ -f "$work/Zelplay.DAT" ] && [ ! -L "$work/Zelplay.DAT" ] || fail "the link under the file's name is still there"
+[ "$(cat "$work/elsewhere/precious")" = "keep me" ] || fail "the file the link pointed to was written to"
 running=$(descendants "$pane")
 
 for round in "1 320d0a +ADD+" "2 310d0a -SUB-" "3 300d0a" "1 320d0a +ADD+"; do
@@ -91,4 +99,6 @@ done
 [ -f "$work/Zelplay.DAT" ] && [ "$(handoff)" = "" ] || fail "Zelplay.DAT is not there and empty after quitting"
 # Only the shell's sleep is left below the terminal.
 [ "$(descendants "$pane")" -le 1 ] || fail "processes left over after the menu ended: $(descendants "$pane")"
+[ "$(cat "$work/elsewhere/precious")" = "keep me" ] || fail "the file the link pointed to was written to"
+[ "$(ls -A "$work" | tr '\n' ' ')" = "Zelplay.DAT elsewhere status " ] || fail "files left in the folder: $(ls -A "$work")"
 echo "round trip passed"
