@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS zelplay zelpick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The console host in a private folder; the programs find it relative to
+# their own (the build compiles that relative path in).
+install(TARGETS zelconsole RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The desktop's launcher: the menu in a window, in the user's home folder.
 install(FILES packaging/zelplay.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -21,7 +21,6 @@
 #include "display.h"
 #include "message_collector.h"
 #include "real_futex.h"
-#include "real_platform.h"
 #include "real_shared_console.h"
 #include "terminal_display.h"
 #include "window_display.h"
@@ -62,10 +61,11 @@ void closeHostDescriptors(const SharedConsole& shared) {
     close_range(first, ~0U, 0);
 }
 
-// The child's side of the fork: the program, with the console inherited
-// and nothing of the host's terminal session or window.
-[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, const std::string& name,
-                           const std::function<void(Console&)>& program) {
+// The child's side of the fork: the program's executable, started with
+// the console inherited and nothing of the host's terminal session or
+// window. Only calls that are safe between fork and exec.
+[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, char* const argv[],
+                           const char* programFile) {
     for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
     // A hang-up of the terminal is the host's to handle: it ends the input,
     // and the program ends as Esc ends it.
@@ -82,15 +82,23 @@ void closeHostDescriptors(const SharedConsole& shared) {
         dup2(null, STDOUT_FILENO);
         if (null > STDERR_FILENO) close(null);
     }
-    std::exit(runProgramOnConsole(shared, name, program));
+    execv(programFile, argv);
+    // Standard error is the host's message pipe: shown once it restores.
+    static constexpr char kCannot[] = ": cannot start the program\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, argv[0], std::strlen(argv[0]));
+    n = write(STDERR_FILENO, kCannot, sizeof kCannot - 1);
+    _exit(1);
 }
 
 class ConsoleHost {
 public:
-    ConsoleHost(std::string name, SharedConsole shared, std::unique_ptr<Display> display)
-        : name_(std::move(name)), shared_(shared), display_(std::move(display)) {}
+    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<Display> display)
+        : name_(std::move(name)),
+          programFile_(std::move(programFile)),
+          shared_(shared),
+          display_(std::move(display)) {}
 
-    int run(const std::function<void(Console&)>& program);
+    int run();
 
 private:
     bool setUp(std::string& whyNot);
@@ -104,6 +112,7 @@ private:
     void restore();
 
     std::string name_;
+    std::string programFile_;
     SharedConsole shared_;
     std::unique_ptr<Display> display_;
     MessageCollector messages_;
@@ -161,7 +170,7 @@ void ConsoleHost::restore() {
     }
 }
 
-int ConsoleHost::run(const std::function<void(Console&)>& program) {
+int ConsoleHost::run() {
     std::string whyNot;
     shared_.memory->hostPid = getpid();
     exportSharedConsole(shared_);
@@ -171,10 +180,9 @@ int ConsoleHost::run(const std::function<void(Console&)>& program) {
         return 1;
     }
     const pid_t host = getpid();
+    char* const argv[] = {name_.data(), nullptr};
     child_ = fork();
-    if (child_ == 0) {
-        runChild(shared_, host, oldMask_, name_, program);
-    }
+    if (child_ == 0) runChild(shared_, host, oldMask_, argv, programFile_.c_str());
     if (child_ < 0) {
         restore();
         std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
@@ -333,7 +341,7 @@ bool desktopThere() {
 
 }  // namespace
 
-int runConsoleHost(const std::string& programName, const std::function<void(Console&)>& program) {
+int runConsoleHost(const std::string& programName, const std::string& programFile) {
     // Standard input, output and error are always open from here on: were
     // one closed, the console's own descriptors could take its number and
     // be replaced by /dev/null in the program's process.
@@ -357,8 +365,8 @@ int runConsoleHost(const std::string& programName, const std::function<void(Cons
         std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
         return 1;
     }
-    ConsoleHost host(programName, shared, std::move(display));
-    return host.run(program);
+    ConsoleHost host(programName, programFile, shared, std::move(display));
+    return host.run();
 }
 
 }  // namespace zel

@@ -80,12 +80,16 @@ void RealPlatform::reportFatal(std::string_view message) {
     std::fflush(stderr);
 }
 
-std::string partnerProgramPath(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+std::string ownExecutablePath() {
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return {};
-    std::string dir(exe, static_cast<std::size_t>(n));
+    return std::string(exe, static_cast<std::size_t>(n));
+}
+
+std::string partnerProgramPath(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+    std::string dir = ownExecutablePath();
     const auto slash = dir.rfind('/');
     if (slash == std::string::npos) return {};
     dir.resize(slash + 1);

@@ -37,6 +37,10 @@ private:
 // program name or the executable's folder cannot be found.
 std::string partnerProgramPath(std::string_view name);
 
+// The running program's own executable (/proc/self/exe); empty when it
+// cannot be read.
+std::string ownExecutablePath();
+
 class Console;
 
 // Runs the program on the shared console and returns its exit status.

@@ -151,6 +151,9 @@ run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
 pid=$(probe_pid)
 host=$(awk '{print $4}' "/proc/$pid/stat")
+[ "$(cat "/proc/$host/comm")" = zelconsole ] || fail "the program's parent is not the console host"
+grep -qE 'libSDL|libncurses|libtinfo|libX11|libwayland|libasound|libpulse' "/proc/$pid/maps" \
+  && fail "the program has the terminal, window or audio libraries loaded"
 kill -TERM "$host"
 expect_end 143 "SIGTERM to the host"
 [ -e "/proc/$pid" ] && fail "the program outlived its host"
