@@ -5,26 +5,14 @@
 // is taken from the next.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "code_page_glyphs.h"
 #include "psf_font.h"
 
 namespace zel {
-
-inline constexpr int kGlyphWidth = 8;
-inline constexpr int kGlyphHeight = 16;
-
-struct CodePageGlyphs {
-    // rows[code][y]: bit 7 is the leftmost pixel.
-    std::array<std::array<std::uint8_t, kGlyphHeight>, 256> rows{};
-    int missing = 0;  // codes the font has no glyph for (shown as '?')
-
-    bool pixel(std::uint8_t code, int x, int y) const { return (rows[code][y] & (0x80 >> x)) != 0; }
-};
 
 // Each code's glyph from the first font that has its character. Code 0 is
 // blank; a code no font has shows the first font's '?' (blank if it has

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "console_memory.h"
-#include "window_glyphs.h"
+#include "code_page_glyphs.h"
 
 namespace zel {
 
