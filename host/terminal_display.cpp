@@ -122,14 +122,13 @@ DisplayInput TerminalDisplay::readInput() {
         in.ended = true;
         return in;
     }
-    const auto inputs = readTerminalInput();
-    if (inputs.empty()) {
-        // Readable but nothing to read, again and again: end of input.
-        if (++emptyReads_ >= 3) in.ended = true;
+    // Readable with not one byte there: a read would return 0, the end of
+    // file. Bytes that decode to nothing are no end: they are dropped.
+    if ((inputEvents_ & POLLIN) && terminalBytesWaiting() == 0) {
+        in.ended = true;
         return in;
     }
-    emptyReads_ = 0;
-    in.events = decodeTerminalInput(inputs);
+    in.events = decodeTerminalInput(readTerminalInput());
     return in;
 }
 

@@ -44,7 +44,8 @@ public:
     // Polls the host's descriptors and standard input together.
     DisplayWake wait(std::span<pollfd> fds, int timeoutMs) override;
     // The keys read; end of input when the terminal hung up or standard
-    // input is readable with nothing to read, again and again.
+    // input is readable with nothing in it (the end of file). Bytes that
+    // are no character are dropped, never the end.
     DisplayInput readInput() override;
     void endInput() override { inputOpen_ = false; }
 
@@ -60,7 +61,6 @@ private:
     std::uint32_t drawnGeneration_ = 0;
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input
-    int emptyReads_ = 0;
 };
 
 }  // namespace zel

@@ -201,6 +201,30 @@ fi
 [ "$(cat "$work/noterm.txt")" = "zel_probe_a: needs a terminal or a display" ] \
   || fail "the one-line reason without a terminal: $(cat "$work/noterm.txt")"
 
+echo "== bytes that are no character of the terminal's encoding"
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+# Each byte on its own, so that each is a read of its own (a Latin-1
+# terminal's é three times, a stray lead byte, a lone continuation byte).
+for byte in e9 e9 e9 ff c3 80; do
+  tm send-keys -t e2e -H "$byte"
+  sleep 0.1
+done
+tm send-keys -t e2e a
+key_shown "97" "undecodable bytes"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc after undecodable bytes"
+
+echo "== the terminal closed under the program"
+tm new-window -d -n gone "$probes/zel_probe_a"
+gone_host=$(tm display -p -t gone '#{pane_pid}')
+for ((i = 0; i < 100; i++)); do pgrep -P "$gone_host" >/dev/null && break; sleep 0.05; done
+gone_child=$(pgrep -P "$gone_host") || fail "the program did not start in the new window"
+tm kill-window -t gone
+for ((i = 0; i < 100; i++)); do [ -e "/proc/$gone_host" ] || [ -e "/proc/$gone_child" ] || break; sleep 0.05; done
+[ -e "/proc/$gone_host" ] && fail "the host outlived its terminal"
+[ -e "/proc/${gone_child:-none}" ] && fail "the program outlived its terminal"
+
 echo "== the game and the menu"
 printf '2\r\n' >"$work/Zelplay.DAT"
 run "$bin/zelplay"
