@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "key_codes.h"
 #include "program_error.h"
 
 namespace zel {
@@ -168,7 +169,7 @@ std::string Console::readKey() {
     if (!mem_.keys.pop(k)) return {};
     if (k.ch != 0) return std::string(1, static_cast<char>(k.ch));
     int fn = 0;
-    if (k.scan >= 59 && k.scan <= 68) fn = k.scan - 58;
+    if (k.scan >= scan::kF1 && k.scan <= scan::kF10) fn = k.scan - scan::kF1 + 1;
     if (fn != 0 && !functionKeys_[fn - 1].empty()) {
         const std::string& text = functionKeys_[fn - 1];
         pendingKeyText_ = text.substr(1);

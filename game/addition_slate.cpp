@@ -8,33 +8,33 @@
 #include "console.h"
 #include "game_state.h"
 #include "help_pages.h"
+#include "key_codes.h"
 #include "leave_game.h"
-#include "slate_keys.h"
 #include "slate_steps.h"
+#include "text_colours.h"
 
 namespace zel {
 namespace {
 
-using namespace slate_keys;
+using namespace key_text;
 
 // D: the number of decimal digits of the correct answer.
-float digitTarget(const GameState& state) {
-    return static_cast<float>(numberToText(state.correctAnswer).size() - 1);
+int digitTarget(const GameState& state) {
+    return static_cast<int>(numberToText(static_cast<float>(state.correctAnswer)).size()) - 1;
 }
 
 void drawAdditionSlate(Console& console, const GameState& state) {
     console.setCursor(10, 4);
-    console.printNumber("###", state.topNumber, true);
+    console.printNumber("###", static_cast<float>(state.topNumber), true);
     console.setCursor(11, 4);
-    console.printNumber("###", state.bottomNumber, true);
+    console.printNumber("###", static_cast<float>(state.bottomNumber), true);
     console.setCursor(12, 4);
     console.printText("\xC4\xC4\xC4", true);
     console.setCursor(kAnswerRow, kOnesCol);
 }
 
 // Cursor on the answer cell (13, c); green on black.
-StepResult answerDigit(Console& console, GameState& state, float target) {
-    const std::string& key = state.keyText;
+StepResult answerDigit(Console& console, GameState& state, const std::string& key, int target) {
     if (key == kF2) switchToMenu(console);
     if (key == kEsc) return quitFromSlate(console);
     if (key == kF5) {
@@ -54,7 +54,7 @@ StepResult answerDigit(Console& console, GameState& state, float target) {
     console.printText(key, false);
     console.setCursorVisible(false);
     console.setCursor(kMarkRow, console.cursorCol() - 2);
-    console.setColor(4, 0);
+    console.setColor(kRed, kBlack);
     state.slateDigitCount += 1;
     if (state.slateDigitCount == target)
         return handBackSlateAnswer(console, state);
@@ -62,15 +62,14 @@ StepResult answerDigit(Console& console, GameState& state, float target) {
 }
 
 // Cursor on the carry cell (9, k); red on black.
-StepResult carryDigit(Console& console, GameState& state) {
-    const std::string& key = state.keyText;
+StepResult carryDigit(Console& console, GameState& state, const std::string& key) {
     if (key == kF5) {
         showAdditionSlateHelp(console);
         return SlateStep::CarryDigit;
     }
     if (isDownArrow(key)) {
         console.setCursor(console.cursorRow() + 4, console.cursorCol());
-        console.setColor(2, 0);
+        console.setColor(kGreen, kBlack);
         return SlateStep::AnswerDigit;
     }
     if (key == kEnter) {
@@ -83,7 +82,7 @@ StepResult carryDigit(Console& console, GameState& state) {
     }
     console.setCursorVisible(false);
     console.printText(key, false);
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     console.setCursor(kAnswerRow, console.cursorCol() - 1);
     return SlateStep::AnswerDigit;
 }
@@ -91,14 +90,14 @@ StepResult carryDigit(Console& console, GameState& state) {
 }  // namespace
 
 SlateOutcome additionSlate(Console& console, GameState& state) {
-    const float target = digitTarget(state);
+    const int target = digitTarget(state);
     drawAdditionSlate(console, state);
     SlateStep step = SlateStep::AnswerDigit;
     for (;;) {
         console.setCursorVisible(true);
-        state.keyText = console.waitForKey();
+        const std::string key = console.waitForKey();
         const StepResult result =
-            step == SlateStep::CarryDigit ? carryDigit(console, state) : answerDigit(console, state, target);
+            step == SlateStep::CarryDigit ? carryDigit(console, state, key) : answerDigit(console, state, key, target);
         if (const auto* outcome = std::get_if<SlateOutcome>(&result)) return *outcome;
         step = std::get<SlateStep>(result);
     }

@@ -3,14 +3,14 @@
 #include "console.h"
 #include "cp437.h"
 #include "game_state.h"
-#include "whole_number.h"
+#include "text_colours.h"
 
 namespace zel {
 
 void drawAnswerBox(Console& console, const GameState& state) {
-    const int row = wholeNumber(state.ladderRow);
-    const int col = wholeNumber(state.ladderCol) + 10;
-    console.setColor(2, 0);
+    const int row = state.ladderRow;
+    const int col = state.ladderCol + 10;
+    console.setColor(kGreen, kBlack);
     // Lowest row first. Above the bottom rung the box's lowest row is the
     // top of the box below, so the junction replaces its top edge.
     console.setCursor(row + 1, col);
@@ -20,5 +20,7 @@ void drawAnswerBox(Console& console, const GameState& state) {
     console.setCursor(row - 1, col);
     console.printText(cp437("╔═══╗"), true);
 }
+
+int answerValueOf(std::string_view answerText) { return static_cast<int>(textToNumber(answerText)); }
 
 }  // namespace zel

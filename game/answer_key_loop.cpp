@@ -1,7 +1,9 @@
 #include "answer_key_loop.h"
 
+#include "answer_box.h"
 #include "console.h"
 #include "help_pages.h"
+#include "key_codes.h"
 #include "leave_game.h"
 #include "slate.h"
 
@@ -9,19 +11,11 @@ namespace zel {
 
 namespace {
 
-// The function keys as the game has them programmed, and the plain keys.
-constexpr char kF1 = '\xC9';
-constexpr char kF2 = '\xCA';
-constexpr char kF5 = '\xCD';
-constexpr char kEsc = 27;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-
-bool is(const std::string& key, char ch) { return key.size() == 1 && key[0] == ch; }
+using namespace key_text;
 
 void setAnswer(GameState& state, std::string text) {
     state.answerText = std::move(text);
-    state.answerValue = textToNumber(state.answerText);
+    state.answerValue = answerValueOf(state.answerText);
 }
 
 }  // namespace
@@ -31,19 +25,18 @@ GameStep answerKeyLoop(Console& console, GameState& state) {
     for (;;) {
         state.slateDigitCount = 0;
         console.setCursorVisible(true, 2, 10);
-        state.keyText = console.waitForKey();
-        const std::string& key = state.keyText;
+        const std::string key = console.waitForKey();
 
-        if (is(key, kF1)) {
+        if (key == kF1) {
             showProgramHelp(console);
             continue;
         }
-        if (is(key, kF2)) switchToMenu(console);
-        if (is(key, kEsc)) {
+        if (key == kF2) switchToMenu(console);
+        if (key == kEsc) {
             clearForQuit(console);
             return GameStep::End;
         }
-        if (is(key, kF5)) {
+        if (key == kF5) {
             switch (openSlate(console, state)) {
                 case SlateOutcome::HandedBack: return GameStep::CheckAnswer;
                 case SlateOutcome::Quit: return GameStep::End;
@@ -51,7 +44,7 @@ GameStep answerKeyLoop(Console& console, GameState& state) {
             }
             continue;
         }
-        if (is(key, kBackspace)) {
+        if (key == kBackspace) {
             if (state.answerText.empty()) {
                 console.refuseKey();
                 continue;
@@ -65,7 +58,7 @@ GameStep answerKeyLoop(Console& console, GameState& state) {
             console.setCursor(row, console.cursorCol() - 1);
             continue;
         }
-        if (is(key, kEnter)) return GameStep::CheckAnswer;
+        if (key == kEnter) return GameStep::CheckAnswer;
 
         const auto first = static_cast<unsigned char>(key[0]);
         if (first < '0' || first > '9' || state.answerText.size() >= 3) {

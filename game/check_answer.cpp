@@ -5,7 +5,7 @@
 #include "console.h"
 #include "score.h"
 #include "siren.h"
-#include "whole_number.h"
+#include "text_colours.h"
 
 namespace zel {
 
@@ -14,45 +14,45 @@ namespace {
 // Columns 24 to 26 of the answer box hold the answer, right-aligned.
 constexpr int kAnswerCol = 24;
 
-GameStep firstWrongAnswer(Console& console, GameState& state, float given) {
+GameStep firstWrongAnswer(Console& console, GameState& state, int given) {
     console.beep();
     const int row = console.cursorRow();
     console.setCursor(row, kAnswerCol);
     console.printText("   ", false);
     console.setCursor(row, kAnswerCol);
-    console.setColor(14, 0);
-    console.printNumber("###", given, false);
+    console.setColor(kYellow, kBlack);
+    console.printNumber("###", static_cast<float>(given), false);
     state.answerText.clear();
     state.answerValue = 0;
     console.setCursor(row, kAnswerCol);
     console.setCursorVisible(true);
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     return GameStep::AnswerKeyLoop;
 }
 
 GameStep correctAnswer(Console& console, GameState& state) {
     console.playTune(state.correctTune);
     console.setCursor(console.cursorRow(), kAnswerCol);
-    console.printNumber("###", state.correctAnswer, true);
-    state.ladderRow = state.ladderRow - 2;
+    console.printNumber("###", static_cast<float>(state.correctAnswer), true);
+    state.ladderRow -= 2;
     updateScore(console, state, true);
     drawAnswerBox(console, state);
     return GameStep::NextProblem;
 }
 
 GameStep secondWrongAnswer(Console& console, GameState& state) {
-    console.setColor(7, 0);
+    console.setColor(kWhite, kBlack);
     console.playTone(90, 20);
-    console.setColor(20);  // red, blinking, on the black kept
-    console.setCursor(wholeNumber(state.ladderRow), wholeNumber(state.ladderCol) + 11);
-    console.printNumber("###", state.correctAnswer, true);
+    console.setColor(kRed + kBlink);  // on the black kept
+    console.setCursor(state.ladderRow, state.ladderCol + 11);
+    console.printNumber("###", static_cast<float>(state.correctAnswer), true);
     console.waitSeconds(2);
     return clearLadder(console, state, false);
 }
 
 GameStep topReached(Console& console, GameState& state) {
-    console.setCursor(wholeNumber(state.ladderRow), kAnswerCol);
-    console.printNumber("###", state.correctAnswer, true);
+    console.setCursor(state.ladderRow, kAnswerCol);
+    console.printNumber("###", static_cast<float>(state.correctAnswer), true);
     showTopPreview(console, state);
     playSiren(console);
     return clearLadder(console, state, true);
@@ -62,8 +62,8 @@ GameStep topReached(Console& console, GameState& state) {
 
 GameStep checkAnswer(Console& console, GameState& state) {
     console.setCursorVisible(false);
-    const float given = state.answerValue;
-    state.attemptCount = state.attemptCount + 1;
+    const int given = state.answerValue;
+    state.attemptCount += 1;
 
     if (state.attemptCount < 2 && given != state.correctAnswer) return firstWrongAnswer(console, state, given);
 

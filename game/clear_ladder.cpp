@@ -6,30 +6,30 @@
 #include "console.h"
 #include "cp437.h"
 #include "score.h"
-#include "whole_number.h"
+#include "text_colours.h"
 
 namespace zel {
 
 GameStep clearLadder(Console& console, GameState& state, bool countedCorrect) {
     console.playTune(state.resetTune);
-    const int rung = wholeNumber(state.ladderRow);
-    const int col = wholeNumber(state.ladderCol);
+    const int rung = state.ladderRow;
+    const int col = state.ladderCol;
 
     // The column of answer boxes, columns 22 to 27, from just above the
     // current box down to row 20.
-    console.setColor(6, 0);
+    console.setColor(kBrown, kBlack);
     for (int row = rung - 2; row <= 20; ++row) {
         console.setCursor(row, col + 9);
         console.printText("      ", false);
     }
     // The rungs' operands and signs down to row 19; the inner bars stay.
-    console.setColor(3, 1);
+    console.setColor(kCyan, kBlue);
     const std::string blankRung = cp437("  ║ ║  ");
     for (int row = rung; row <= 20; row += 2) {
         console.setCursor(row, col + 1);
         console.printText(blankRung, false);
     }
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
 
     state.ladderRow = 21;
     updateScore(console, state, countedCorrect);

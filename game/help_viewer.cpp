@@ -4,7 +4,7 @@
 
 #include "console.h"
 #include "help_pages.h"
-#include "slate_keys.h"
+#include "key_codes.h"
 
 namespace zel {
 namespace {
@@ -26,8 +26,8 @@ void showHelpPages(Console& console, int firstPage, const std::string& helpTurnK
     console.setScreenPages(0, 0);
 }
 
-void showProgramHelp(Console& console) { showHelpPages(console, 5, std::string(slate_keys::kF1)); }
-void showAdditionSlateHelp(Console& console) { showHelpPages(console, 3, std::string(slate_keys::kF5)); }
-void showSubtractionSlateHelp(Console& console) { showHelpPages(console, 1, std::string(slate_keys::kF5)); }
+void showProgramHelp(Console& console) { showHelpPages(console, 5, std::string(key_text::kF1)); }
+void showAdditionSlateHelp(Console& console) { showHelpPages(console, 3, std::string(key_text::kF5)); }
+void showSubtractionSlateHelp(Console& console) { showHelpPages(console, 1, std::string(key_text::kF5)); }
 
 }  // namespace zel

@@ -2,11 +2,12 @@
 
 #include "console.h"
 #include "please_wait.h"
+#include "text_colours.h"
 
 namespace zel {
 
 void clearForQuit(Console& console) {
-    console.setColor(7, 0);
+    console.setColor(kWhite, kBlack);
     console.clearScreen();
 }
 

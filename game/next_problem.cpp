@@ -1,21 +1,22 @@
 #include "next_problem.h"
 
 #include <cmath>
+#include <string>
 
 #include "answer_box.h"
 #include "console.h"
-#include "whole_number.h"
+#include "text_colours.h"
 
 namespace zel {
 
 namespace {
 
 // A whole number from 0 to 98.
-float drawOperand(Console& console) { return std::floor(console.randomUnit() * 99.0f); }
+int drawOperand(Console& console) { return static_cast<int>(std::floor(console.randomUnit() * 99.0f)); }
 
 // The slate body's rows 9 to 14 in white on black; row 8 is left alone.
 void clearSlateBody(Console& console) {
-    console.setColor(7, 0);
+    console.setColor(kWhite, kBlack);
     for (int row = 9; row <= 14; ++row) {
         console.setCursor(row, 2);
         console.printText("       ", false);
@@ -49,42 +50,38 @@ void generateSubtraction(Console& console, GameState& state) {
 }
 
 GameStep nextProblem(Console& console, GameState& state) {
-    if (state.mixedMode == 1) {
+    if (state.mixedMode) {
         console.reseedFromClock();
-        state.problemType = std::floor(console.randomUnit() * 2.0f) + 1;
+        state.problemType =
+            std::floor(console.randomUnit() * 2.0f) == 0 ? ProblemKind::Subtraction : ProblemKind::Addition;
     }
-    if (state.problemType == 1) {
-        generateSubtraction(console, state);
-        state.operatorSign = "-";
-    }
-    if (state.problemType == 2) {
+    const bool addition = state.problemType == ProblemKind::Addition;
+    if (addition)
         generateAddition(console, state);
-        state.operatorSign = "+";
-    }
+    else
+        generateSubtraction(console, state);
 
     // The operation label fills the slate frame's label strip, columns 2 to 8.
-    if (state.problemType == 1 || state.problemType == 2) {
-        console.setCursor(6, 2);
-        console.setColor(2, 4);
-        console.printText(state.problemType == 1 ? "- SUB -" : "+ ADD +", true);
-    }
+    console.setCursor(6, 2);
+    console.setColor(kGreen, kRed);
+    console.printText(addition ? "+ ADD +" : "- SUB -", true);
 
     console.setCursor(13, 30);
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     console.printText(state.modeLabel, true);
 
     // The operands on blue between the grid's bars, the sign on red between
     // the inner bars.
-    const int row = wholeNumber(state.ladderRow);
-    const int col = wholeNumber(state.ladderCol);
-    console.setColor(2, 1);
+    const int row = state.ladderRow;
+    const int col = state.ladderCol;
+    console.setColor(kGreen, kBlue);
     console.setCursor(row, col + 1);
-    console.printNumber("##", state.topNumber, false);
+    console.printNumber("##", static_cast<float>(state.topNumber), false);
     console.setCursor(row, col + 6);
-    console.printNumber("##", state.bottomNumber, true);
-    console.setColor(2, 4);
+    console.printNumber("##", static_cast<float>(state.bottomNumber), true);
+    console.setColor(kGreen, kRed);
     console.setCursor(row, col + 4);
-    console.printText(state.operatorSign, false);
+    console.printText(std::string(1, operatorSign(state.problemType)), false);
 
     drawAnswerBox(console, state);
     console.setCursor(row, col + 11);

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "cp437.h"
+#include "text_colours.h"
 
 namespace zel {
 
@@ -18,14 +19,14 @@ void put(Console& console, int row, int col, std::string_view utf8, bool lineBre
 
 void playingField(Console& console) {
     // The ladder grid: columns 13 to 21, rows 2 to 22; rungs on the odd rows.
-    console.setColor(3, 1);
+    console.setColor(kCyan, kBlue);
     put(console, 2, 13, "╔══╦═╦══╗", true);
     for (int row = 4; row <= 20; row += 2) put(console, row, 13, "╠══╬═╬══╣", true);
     for (int row = 3; row <= 21; row += 2) put(console, row, 13, "║  ║ ║  ║", true);
     put(console, 22, 13, "╚══╩═╩══╝", false);
 
     // The score box: columns 30 to 36, rows 2 to 6.
-    console.setColor(1, 2);
+    console.setColor(kBlue, kGreen);
     put(console, 2, 30, "╔═════╗", true);
     put(console, 3, 30, "║     ║", true);
     put(console, 4, 30, "╠═════╣", true);
@@ -34,7 +35,7 @@ void playingField(Console& console) {
     put(console, 3, 31, "SCORE", false);
 
     // The problem-count box: columns 31 to 35, rows 8 to 10.
-    console.setColor(2, 4);
+    console.setColor(kGreen, kRed);
     put(console, 8, 31, "╔═══╗", true);
     put(console, 9, 31, "║   ║", true);
     put(console, 10, 31, "╚═══╝", true);
@@ -51,7 +52,7 @@ void playingField(Console& console) {
     put(console, 15, 1, "╚═══════╝", true);
 
     // The key legend on rows 22 and 24.
-    console.setColor(1, 0);
+    console.setColor(kBlue, kBlack);
     put(console, 22, 1, "F1 = HELP", true);
     put(console, 24, 1, "F2 = MENU", false);
     put(console, 24, 13, "F5 = Use slate", false);

@@ -3,11 +3,13 @@
 // below the board on row 17.
 #include <string>
 
+#include "answer_box.h"
 #include "console.h"
 #include "game_state.h"
 #include "leave_game.h"
 #include "slate.h"
 #include "slate_steps.h"
+#include "text_colours.h"
 
 namespace zel {
 namespace {
@@ -21,8 +23,7 @@ void eraseLabel(Console& console) {
 }
 
 void returnToAnswerBox(Console& console, const GameState& state, int colOffset) {
-    console.setCursor(static_cast<int>(state.savedCursorRow),
-                      static_cast<int>(state.savedCursorCol) + colOffset);
+    console.setCursor(state.savedCursorRow, state.savedCursorCol + colOffset);
 }
 
 }  // namespace
@@ -30,16 +31,17 @@ void returnToAnswerBox(Console& console, const GameState& state, int colOffset) 
 SlateOutcome openSlate(Console& console, GameState& state) {
     console.setCursorVisible(false);
     console.setCursor(console.cursorRow(), kFirstAnswerCol);
-    state.savedCursorRow = static_cast<float>(console.cursorRow());
-    state.savedCursorCol = static_cast<float>(console.cursorCol());
+    state.savedCursorRow = console.cursorRow();
+    state.savedCursorCol = console.cursorCol();
     console.setCursorVisible(false);
-    console.setColor(4, 0);
+    console.setColor(kRed, kBlack);
     console.setCursor(kLabelRow, 1);
     console.printText("F5 = HELP", true);
-    console.setColor(2, 0);
-    if (state.operatorSign == "+") return additionSlate(console, state);
-    if (state.operatorSign == "-") return subtractionSlate(console, state);
-    // No problem of either kind is on screen: nothing to work.
+    console.setColor(kGreen, kBlack);
+    switch (state.problemType) {
+        case ProblemKind::Addition: return additionSlate(console, state);
+        case ProblemKind::Subtraction: return subtractionSlate(console, state);
+    }
     return leaveSlate(console, state);
 }
 
@@ -49,7 +51,7 @@ SlateOutcome leaveSlate(Console& console, GameState& state) {
     // Behind the digits typed before F5, so that the next digit goes after
     // them and the box shows what Enter will submit.
     returnToAnswerBox(console, state, static_cast<int>(state.answerText.size()));
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     return SlateOutcome::Left;
 }
 
@@ -57,7 +59,7 @@ void readSlateAnswer(Console& console, GameState& state) {
     std::string text;
     for (int col = 4; col <= 6; ++col) text.push_back(static_cast<char>(console.charAt(kAnswerRow, col)));
     state.answerText = text;
-    state.answerValue = textToNumber(state.answerText);
+    state.answerValue = answerValueOf(state.answerText);
 }
 
 SlateOutcome handBackSlateAnswer(Console& console, GameState& state) {
@@ -65,8 +67,8 @@ SlateOutcome handBackSlateAnswer(Console& console, GameState& state) {
     readSlateAnswer(console, state);
     eraseLabel(console);
     returnToAnswerBox(console, state, 0);
-    console.setColor(2, 0);
-    console.printNumber("###", state.answerValue, false);
+    console.setColor(kGreen, kBlack);
+    console.printNumber("###", static_cast<float>(state.answerValue), false);
     return SlateOutcome::HandedBack;
 }
 

@@ -6,7 +6,9 @@
 #include "cp437.h"
 #include "handoff.h"
 #include "help_pages.h"
+#include "key_codes.h"
 #include "playing_field.h"
+#include "text_colours.h"
 
 namespace zel {
 
@@ -15,50 +17,50 @@ namespace {
 constexpr const char* kResetTune = "MBT255MLL64O5CC#DD#EFF#GG#AA#B";
 constexpr const char* kCorrectTune = "L64T200N70";
 
-// F1, F2 and F5 arrive as these single characters during the game.
+}  // namespace
+
 void programFunctionKeys(Console& console) {
     for (int n = 1; n <= 10; ++n) console.assignFunctionKey(n, "");
-    console.assignFunctionKey(1, std::string(1, '\xC9'));
-    console.assignFunctionKey(2, std::string(1, '\xCA'));
-    console.assignFunctionKey(5, std::string(1, '\xCD'));
+    console.assignFunctionKey(1, key_text::kF1);
+    console.assignFunctionKey(2, key_text::kF2);
+    console.assignFunctionKey(5, key_text::kF5);
 }
-
-}  // namespace
 
 void titleScreen(Console& console) {
     const std::string bar(24, '\xDB');
-    console.setColor(4, 0);
+    console.setColor(kRed, kBlack);
     for (int row : {6, 8, 10}) {
         console.setCursor(row, 9);
         console.printText(bar, true);
     }
-    console.setColor(2, 4);
+    console.setColor(kGreen, kRed);
     console.setCursor(7, 9);
     console.printText("       TALLIQUORN       ", true);
-    console.setColor(15, 4);
+    console.setColor(kBrightWhite, kRed);
     console.setCursor(9, 9);
     console.printText(" addition & subtraction ", true);
 }
 
-void setMode(GameState& state) {
-    const float type = state.problemType;
-    const bool known = type == 0 || type == 1 || type == 2;
-    if (type == 0 || !known) state.mixedMode = 1;
-    if (type == 1)
+void setMode(GameState& state, float handOff) {
+    state.mixedMode = handOff != 1 && handOff != 2;
+    if (handOff == 1) {
+        state.problemType = ProblemKind::Subtraction;
         state.modeLabel = "  SUB";
-    else if (type == 2)
+    } else if (handOff == 2) {
+        state.problemType = ProblemKind::Addition;
         state.modeLabel = "  ADD";
-    else
+    } else {
         state.modeLabel = "ADD/SUB";
+    }
 }
 
 GameStep startUp(Console& console, GameState& state) {
     // The hand-off file comes first: a missing or empty one stops the game
     // before anything is drawn.
-    state.problemType = readHandOff(console);
+    const float handOff = readHandOff(console);
 
     console.setScreenPages(0, 0);
-    console.setColor(2, 0, 0);
+    console.setColor(kGreen, kBlack, kBlack);
     console.selectTextScreen();
     console.setCursorVisible(false);
     console.clearScreen();
@@ -67,7 +69,7 @@ GameStep startUp(Console& console, GameState& state) {
     console.reseedFromClock();
 
     titleScreen(console);
-    console.setColor(7, 0);
+    console.setColor(kWhite, kBlack);
     console.waitSeconds(3);
     drawHelpPages(console);
 
@@ -76,12 +78,12 @@ GameStep startUp(Console& console, GameState& state) {
     programFunctionKeys(console);
 
     console.setScreenPages(0, 0);
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     console.clearScreen();
     state.ladderRow = 21;
     state.ladderCol = 13;
     playingField(console);
-    setMode(state);
+    setMode(state, handOff);
     return GameStep::NextProblem;
 }
 

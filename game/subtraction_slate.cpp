@@ -8,16 +8,17 @@
 #include "console.h"
 #include "game_state.h"
 #include "help_pages.h"
+#include "key_codes.h"
 #include "leave_game.h"
-#include "slate_keys.h"
 #include "slate_steps.h"
+#include "text_colours.h"
 
 namespace zel {
 namespace {
 
-using namespace slate_keys;
+using namespace key_text;
 
-constexpr float kDigitTarget = 2;
+constexpr int kDigitTarget = 2;
 
 // Drawn when the slate opens and again whenever UP ARROW restarts it; the
 // colour is green on black both times. Row 13 is left as it stands.
@@ -25,12 +26,12 @@ void drawSubtractionSlate(Console& console, const GameState& state) {
     console.setCursor(kMarkRow, 4);
     console.printText("   ", false);
     console.setCursor(10, 4);
-    console.printNumber("###", state.topNumber, true);
+    console.printNumber("###", static_cast<float>(state.topNumber), true);
     console.setCursor(11, 4);
-    console.printNumber("###", state.bottomNumber, true);
+    console.printNumber("###", static_cast<float>(state.bottomNumber), true);
     console.setCursor(12, 4);
     console.printText("\xC4\xC4\xC4", true);
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     console.setCursor(kMarkRow, kOnesCol);
     console.printText(" ", false);
     console.setCursor(kMarkRow, kOnesCol);
@@ -41,12 +42,12 @@ void drawSubtractionSlate(Console& console, const GameState& state) {
 // and the tens digit at (10, 5) lowered by one in yellow. The cursor ends
 // at (10, 7).
 void drawBorrow(Console& console) {
-    console.setColor(0, 4);
+    console.setColor(kBlack, kRed);
     console.printText("1", false);
     console.setCursor(console.cursorRow() + 1, console.cursorCol() - 1);
     console.printText(std::string(1, static_cast<char>(console.charAt(console.cursorRow(), console.cursorCol()))),
                       false);
-    console.setColor(14, 0);
+    console.setColor(kYellow, kBlack);
     console.setCursor(console.cursorRow(), console.cursorCol() - 2);
     const int tens = console.charAt(console.cursorRow(), console.cursorCol());
     console.printText(std::string(1, static_cast<char>(tens - 1)), false);
@@ -54,8 +55,7 @@ void drawBorrow(Console& console) {
 }
 
 // Cursor on the borrow cell (9, 6).
-StepResult borrowDecision(Console& console, GameState& state) {
-    const std::string& key = state.keyText;
+StepResult borrowDecision(Console& console, GameState& state, const std::string& key) {
     if (key == kEsc) return quitFromSlate(console);
     if (key == kF2) switchToMenu(console);
     if (key == kF5) {
@@ -74,14 +74,13 @@ StepResult borrowDecision(Console& console, GameState& state) {
     else
         drawBorrow(console);
     // Both ways the cursor stands in column 7; the ones answer cell is below-left.
-    console.setColor(2, 0);
+    console.setColor(kGreen, kBlack);
     console.setCursor(kAnswerRow, console.cursorCol() - 1);
     return SlateStep::AnswerDigit;
 }
 
 // Cursor on the answer cell (13, c), c being 6 or 5; green on black.
-StepResult answerDigit(Console& console, GameState& state) {
-    const std::string& key = state.keyText;
+StepResult answerDigit(Console& console, GameState& state, const std::string& key) {
     console.setCursorVisible(false);
     if (key == kF5) {
         showSubtractionSlateHelp(console);
@@ -119,9 +118,9 @@ SlateOutcome subtractionSlate(Console& console, GameState& state) {
     SlateStep step = SlateStep::BorrowDecision;
     for (;;) {
         console.setCursorVisible(true);
-        state.keyText = console.waitForKey();
-        const StepResult result = step == SlateStep::BorrowDecision ? borrowDecision(console, state)
-                                                                    : answerDigit(console, state);
+        const std::string key = console.waitForKey();
+        const StepResult result = step == SlateStep::BorrowDecision ? borrowDecision(console, state, key)
+                                                                    : answerDigit(console, state, key);
         if (const auto* outcome = std::get_if<SlateOutcome>(&result)) return *outcome;
         step = std::get<SlateStep>(result);
     }

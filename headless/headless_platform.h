@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console_memory.h"
+#include "key_codes.h"
 #include "platform.h"
 #include "sound/sound_player.h"
 
@@ -84,9 +85,7 @@ public:
     // Named keys for scripts.
     static KeyPress key(char ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
     static KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
-    static KeyPress functionKey(int n) {
-        return extended(n <= 10 ? 58 + n : (n == 11 ? 133 : 134));
-    }
+    static KeyPress functionKey(int n) { return extended(functionKeyScan(n)); }
 
 private:
     struct Scripted {
@@ -116,21 +115,21 @@ private:
 
 // Keys by their PC scan codes, for scripts.
 namespace keys {
-inline constexpr KeyPress kEnter{13, 28};
-inline constexpr KeyPress kEsc{27, 1};
-inline constexpr KeyPress kBackspace{8, 14};
-inline constexpr KeyPress kSpace{32, 57};
-inline constexpr KeyPress kUp{0, 72};
-inline constexpr KeyPress kDown{0, 80};
-inline constexpr KeyPress kLeft{0, 75};
-inline constexpr KeyPress kRight{0, 77};
-inline constexpr KeyPress kHome{0, 71};
-inline constexpr KeyPress kEnd{0, 79};
-inline constexpr KeyPress kPgUp{0, 73};
-inline constexpr KeyPress kPgDn{0, 81};
-inline constexpr KeyPress kIns{0, 82};
-inline constexpr KeyPress kDel{0, 83};
-inline constexpr KeyPress f(int n) { return KeyPress{0, static_cast<std::uint8_t>(n <= 10 ? 58 + n : (n == 11 ? 133 : 134))}; }
+inline constexpr KeyPress kEnter{13, scan::kEnter};
+inline constexpr KeyPress kEsc{27, scan::kEsc};
+inline constexpr KeyPress kBackspace{8, scan::kBackspace};
+inline constexpr KeyPress kSpace{32, scan::kSpace};
+inline constexpr KeyPress kUp{0, scan::kUp};
+inline constexpr KeyPress kDown{0, scan::kDown};
+inline constexpr KeyPress kLeft{0, scan::kLeft};
+inline constexpr KeyPress kRight{0, scan::kRight};
+inline constexpr KeyPress kHome{0, scan::kHome};
+inline constexpr KeyPress kEnd{0, scan::kEnd};
+inline constexpr KeyPress kPgUp{0, scan::kPgUp};
+inline constexpr KeyPress kPgDn{0, scan::kPgDn};
+inline constexpr KeyPress kIns{0, scan::kIns};
+inline constexpr KeyPress kDel{0, scan::kDel};
+inline constexpr KeyPress f(int n) { return KeyPress{0, static_cast<std::uint8_t>(functionKeyScan(n))}; }
 }  // namespace keys
 
 }  // namespace zel

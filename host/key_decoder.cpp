@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "cp437.h"
-#include "pc_scan_codes.h"
+#include "key_codes.h"
 
 namespace zel {
 namespace {

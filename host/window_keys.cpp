@@ -3,7 +3,7 @@
 #include <array>
 
 #include "cp437.h"
-#include "pc_scan_codes.h"
+#include "key_codes.h"
 
 namespace zel {
 namespace {

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "console.h"
+#include "text_colours.h"
 
 namespace zel {
 namespace {
 
-constexpr int kMessageColour = 20;  // red, blinking
+constexpr int kMessageColour = kRed + kBlink;
 constexpr double kToneHz = 3000;
 constexpr double kToneTicks = 3;
 // The erase covers the longest message from any column it can start at.

@@ -29,7 +29,7 @@ AfterFault recoverDiskError(Console& console, int faultCode);
 // Runs one step under the recovery, again and again while it fails with a
 // fault that is retried. Returns false when the program is to end.
 template <class Step>
-[[nodiscard]] bool runStep(Console& console, Step&& step) {
+[[nodiscard]] bool runWithDiskRecovery(Console& console, Step&& step) {
     for (;;) {
         int faultCode = 0;
         try {

@@ -10,6 +10,7 @@
 #include "handoff.h"
 #include "menu_items.h"
 #include "please_wait.h"
+#include "text_colours.h"
 
 namespace zel {
 namespace {
@@ -56,32 +57,32 @@ int problemTypeFor(float choice) {
 }
 
 void MenuProgram::run() {
-    if (!runStep(con_, [&] { handOff_ = createHandOff(con_, calls_); })) return;
-    if (!runStep(con_, [&] { setUpScreen(); })) return;
-    if (!runStep(con_, [&] { drawTitleBox(); })) return;
-    if (!runStep(con_, [&] { drawMenuLines(); })) return;
-    if (!runStep(con_, [&] { readChoice(); })) return;
+    if (!runWithDiskRecovery(con_, [&] { handOff_ = createHandOff(con_, calls_); })) return;
+    if (!runWithDiskRecovery(con_, [&] { setUpScreen(); })) return;
+    if (!runWithDiskRecovery(con_, [&] { drawTitleBox(); })) return;
+    if (!runWithDiskRecovery(con_, [&] { drawMenuLines(); })) return;
+    if (!runWithDiskRecovery(con_, [&] { readChoice(); })) return;
     if (choiceValue_ == kChoiceQuit) {
-        (void)runStep(con_, [&] { quit(); });
+        (void)runWithDiskRecovery(con_, [&] { quit(); });
         return;
     }
     const int problemType = problemTypeFor(choiceValue_);
-    if (!runStep(con_, [&] { showPleaseWait(con_); })) return;
-    if (!runStep(con_, [&] { writeHandOff(*handOff_, problemType); })) return;
-    (void)runStep(con_, [&] { con_.runProgram("zelplay"); });
+    if (!runWithDiskRecovery(con_, [&] { showPleaseWait(con_); })) return;
+    if (!runWithDiskRecovery(con_, [&] { writeHandOff(*handOff_, problemType); })) return;
+    (void)runWithDiskRecovery(con_, [&] { con_.runProgram("zelplay"); });
 }
 
 void MenuProgram::setUpScreen() {
     con_.setScreenPages(0, 0);
     con_.selectTextScreen();
-    con_.setColor(2, 0);
+    con_.setColor(kGreen, kBlack);
     con_.setCursorVisible(false);
     con_.clearScreen();
     con_.hideFunctionKeyLine();
 }
 
 void MenuProgram::drawTitleBox() {
-    con_.setColor(1, 11);
+    con_.setColor(kBlue, kLightCyan);
     con_.setCursor(originRow_, originCol_);
     con_.printText(cp437("╔══════════════════════╗"), true);
     for (int row = 1; row <= 5; ++row) {
@@ -93,16 +94,16 @@ void MenuProgram::drawTitleBox() {
     con_.setCursor(originRow_ + 1, originCol_ + 3);
     con_.printText("    TALLIQUORN    ", false);
 
-    con_.setColor(0, 11);
+    con_.setColor(kBlack, kLightCyan);
     con_.setCursor(originRow_ + 3, originCol_ + 7);
     con_.printText("addition &", false);
-    con_.setColor(4, 11);
+    con_.setColor(kRed, kLightCyan);
     con_.setCursor(originRow_ + 5, originCol_ + 7);
     con_.printText("subtraction", false);
 }
 
 void MenuProgram::drawMenuLines() {
-    con_.setColor(2, 0);
+    con_.setColor(kGreen, kBlack);
     int offset = 0;
     for (std::string item = menuItems_.next(); item != kEndMarker; item = menuItems_.next()) {
         offset += 2;
@@ -112,7 +113,7 @@ void MenuProgram::drawMenuLines() {
 }
 
 void MenuProgram::showPrompt() {
-    con_.setColor(1, 0);
+    con_.setColor(kBlue, kBlack);
     con_.setCursor(kPromptRow, 1);
     con_.printText(kPrompt, false);
     con_.setCursorVisible(true, 2, 10);
@@ -137,18 +138,18 @@ void MenuProgram::refuseChoice() {
     con_.beep();
     con_.setCursorVisible(false);
     con_.setCursor(kPromptRow, 11);
-    con_.setColor(20, 0);
+    con_.setColor(kRed + kBlink, kBlack);
     con_.printText(kRefusal, true);
     con_.waitSeconds(2);
     con_.setCursor(kPromptRow, 11);
     con_.printText(std::string(kRefusal.size(), ' '), false);
-    con_.setColor(1, 0);
+    con_.setColor(kBlue, kBlack);
     while (!con_.readKey().empty()) {
     }
 }
 
 void MenuProgram::quit() {
-    con_.setColor(7, 0);
+    con_.setColor(kWhite, kBlack);
     con_.clearScreen();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "text_colours.h"
 
 namespace zel {
 
@@ -11,7 +12,7 @@ void showPleaseWait(Console& console) {
     constexpr std::string_view text = "Please Wait!";
     console.clearScreen();
     const int col = static_cast<int>(std::nearbyint((40.0 - static_cast<double>(text.size())) / 2.0));
-    console.setColor(30, 0);
+    console.setColor(kYellow + kBlink, kBlack);
     console.setCursor(10, col);
     console.printText(text, true);
 }

@@ -1,12 +1,13 @@
 #include "program_main.h"
 
 #include "program_error.h"
+#include "text_colours.h"
 
 namespace zel {
 
 void fatalErrorStop(Console& console, const std::string& message) {
     console.speaker().stopAll();
-    console.setColor(7, 0);
+    console.setColor(kWhite, kBlack);
     if (console.cursorCol() != 1) console.printText("", true);
     console.printText(message, true);
     console.printText("Hit any key to return to system", false);
@@ -27,7 +28,7 @@ int runProgramBody(Console& console, const std::function<void(Console&)>& progra
         fatalErrorStop(console, e.what());
         return 1;
     } catch (const InputEnded&) {
-        console.setColor(7, 0);
+        console.setColor(kWhite, kBlack);
         console.clearScreen();
         console.setCursorVisible(false);
         return 0;

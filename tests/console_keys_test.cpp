@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "headless_platform.h"
+#include "key_codes.h"
 #include "program_error.h"
 
 namespace zel {
@@ -24,9 +25,9 @@ struct KeysTest : ::testing::Test {
 
 TEST_F(KeysTest, KeyTextsWithTheGameFunctionKeys) {
     for (int n = 1; n <= 10; ++n) con.assignFunctionKey(n, "");
-    con.assignFunctionKey(1, "\xC9");
-    con.assignFunctionKey(2, "\xCA");
-    con.assignFunctionKey(5, "\xCD");
+    con.assignFunctionKey(1, key_text::kF1);
+    con.assignFunctionKey(2, key_text::kF2);
+    con.assignFunctionKey(5, key_text::kF5);
     const std::pair<K, std::string> cases[] = {
         {K{'7', 8}, "7"},           {keys::kEnter, "\r"},   {keys::kBackspace, "\b"},
         {keys::kEsc, "\x1B"},       {keys::kSpace, " "},    {K{'a', 30}, "a"},

@@ -10,8 +10,8 @@ namespace zel::game_test {
 namespace {
 
 struct ScoreCase {
-    float correctBefore;
-    float answeredBefore;
+    int correctBefore;
+    int answeredBefore;
     bool correct;
     const char* percent;  // row 5, columns 31 to 35
     const char* count;    // row 9 from column 32

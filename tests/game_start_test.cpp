@@ -173,7 +173,7 @@ TEST(GameStart, FunctionKeysArriveAsTheGameProgrammedThem) {
 struct HandOffCase {
     const char* bytes;
     const char* modeLabel;
-    float mixedMode;
+    bool mixedMode;
     char sign;  // of every problem, or '?' for both kinds
 };
 
@@ -196,9 +196,9 @@ TEST_P(HandOffValues, ChooseTheKindOfProblem) {
         const RungProblem p = game.problem();
         signs.insert(p.sign);
         EXPECT_EQ(game.text(6, 2, 7), p.sign == '+' ? "+ ADD +" : "- SUB -");
-        EXPECT_TRUE(state.problemType == 1 || state.problemType == 2);
+        EXPECT_EQ(state.problemType, p.sign == '+' ? ProblemKind::Addition : ProblemKind::Subtraction);
         // Answered correctly: on to the next problem.
-        state.answerValue = static_cast<float>(p.answer());
+        state.answerValue = p.answer();
         game.console.setCursor(p.row, 24);
         step = runStep(game.console, state, GameStep::CheckAnswer);
     }
@@ -210,11 +210,11 @@ TEST_P(HandOffValues, ChooseTheKindOfProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Game, HandOffValues,
-    ::testing::Values(HandOffCase{"2\r\n", "  ADD", 0, '+'}, HandOffCase{"1\r\n", "  SUB", 0, '-'},
-                      HandOffCase{"0\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"2,1", "  ADD", 0, '+'},
+    ::testing::Values(HandOffCase{"2\r\n", "  ADD", false, '+'}, HandOffCase{"1\r\n", "  SUB", false, '-'},
+                      HandOffCase{"0\r\n", "ADD/SUB", true, '?'}, HandOffCase{"2,1", "  ADD", false, '+'},
                       // Values the menu program never writes are played as mixed.
-                      HandOffCase{"7\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"1.5\r\n", "ADD/SUB", 1, '?'},
-                      HandOffCase{"-1\r\n", "ADD/SUB", 1, '?'}, HandOffCase{"abc\r\n", "ADD/SUB", 1, '?'}));
+                      HandOffCase{"7\r\n", "ADD/SUB", true, '?'}, HandOffCase{"1.5\r\n", "ADD/SUB", true, '?'},
+                      HandOffCase{"-1\r\n", "ADD/SUB", true, '?'}, HandOffCase{"abc\r\n", "ADD/SUB", true, '?'}));
 
 struct BadHandOff {
     bool present;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "answer_box.h"
 #include "console.h"
 #include "game_state.h"
 #include "headless_platform.h"
@@ -19,6 +20,7 @@
 #include "program_error.h"
 #include "screen_text.h"
 #include "slate.h"
+#include "start_up.h"
 
 namespace zel::slate_test {
 
@@ -66,7 +68,7 @@ inline std::string cellColours(const ConsoleMemory& mem, int row, int col, int n
 struct Snapshot {
     std::vector<std::uint8_t> cells;
     int row, col, fg, bg;
-    float slateDigitCount;
+    int slateDigitCount;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -81,10 +83,7 @@ public:
         con.setCursorVisible(false);
         con.clearScreen();
         drawHelpPages(con);
-        for (int n = 1; n <= 10; ++n) con.assignFunctionKey(n, "");
-        con.assignFunctionKey(1, "\xC9");
-        con.assignFunctionKey(2, "\xCA");
-        con.assignFunctionKey(5, "\xCD");
+        programFunctionKeys(con);
         con.setColor(2, 0);
         con.clearScreen();
     }
@@ -92,13 +91,13 @@ public:
     // A problem on the bottom rung, with `typed` already in its answer box and
     // the cursor behind it, as answer entry leaves it when F5 is pressed.
     void problem(int top, int bottom, char sign, const std::string& typed = "") {
-        state.topNumber = static_cast<float>(top);
-        state.bottomNumber = static_cast<float>(bottom);
-        state.correctAnswer = static_cast<float>(sign == '+' ? top + bottom : top - bottom);
-        state.operatorSign = std::string(1, sign);
+        state.topNumber = top;
+        state.bottomNumber = bottom;
+        state.correctAnswer = sign == '+' ? top + bottom : top - bottom;
+        state.problemType = sign == '+' ? ProblemKind::Addition : ProblemKind::Subtraction;
         state.ladderRow = kRung;
         state.answerText = typed;
-        state.answerValue = textToNumber(typed);
+        state.answerValue = answerValueOf(typed);
         con.setColor(2, 0);
         con.setCursor(kRung, 24);
         con.printText(typed, false);

@@ -1,0 +1,26 @@
+// The 16 text colours by name. A foreground of 16 to 31 is the same colour
+// blinking, so a blinking red is kRed + kBlink; backgrounds are 0 to 7.
+#pragma once
+
+namespace zel {
+
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kWhite = 7;
+inline constexpr int kGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kBrightWhite = 15;
+
+inline constexpr int kBlink = 16;
+
+}  // namespace zel
