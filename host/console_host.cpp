@@ -176,7 +176,7 @@ int ConsoleHost::run() {
     exportSharedConsole(shared_);
     if (!setUp(whyNot)) {
         restore();
-        std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", name_.c_str(), whyNot.c_str());
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(whyNot).c_str());
         return 1;
     }
     const pid_t host = getpid();
@@ -353,7 +353,7 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         display = std::make_unique<TerminalDisplay>();
     } else if (desktopThere()) {
-        display = std::make_unique<WindowDisplay>(programName);
+        display = std::make_unique<WindowDisplay>();
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;

@@ -37,6 +37,10 @@ public:
     // Takes over the terminal or opens the window. False, with the reason,
     // when it cannot.
     virtual bool start(std::string& whyNot) = 0;
+    // The line that tells, after the program's name, why start failed.
+    virtual std::string startFailureLine(const std::string& whyNot) const {
+        return "needs a terminal or a display (" + whyNot + ")";
+    }
     // Gives the terminal back or closes the window. Safe to call more than once.
     virtual void stop() = 0;
 

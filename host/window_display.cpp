@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
+#include "window_icon.h"
 #include "window_keys.h"
 #include "window_watcher.h"
 
@@ -18,6 +21,39 @@ constexpr std::int64_t kBlinkHalfNs = 266'666'667;
 // How long the bell's flash lasts.
 constexpr std::int64_t kFlashNs = 120'000'000;
 
+// The game's name, as its desktop entry gives it, and the window class
+// (X11) or app id (Wayland) that ties the window to that entry
+// (zelplay.desktop, StartupWMClass).
+constexpr const char* kTitle = "Zelplay";
+constexpr const char* kWindowClass = "zelplay";
+// The side of the window's icon.
+constexpr int kIconSide = 64;
+
+// The window systems the environment names, in SDL's order of preference:
+// only those, so that a start on one never reports the other's failure.
+std::string namedVideoDrivers() {
+    std::string drivers;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        const char* v = std::getenv(variable);
+        if (v == nullptr || *v == '\0') continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    return drivers;
+}
+
+// A start that failed, told where a person sees it: started from a desktop
+// there is no terminal to read standard error on.
+bool failToStart(std::string& whyNot, const std::string& forPeople, const std::string& detail) {
+    whyNot = forPeople;
+    if (!detail.empty()) whyNot += " (" + detail + ")";
+    std::string text = forPeople;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    text += '.';
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+    return false;
+}
+
 std::int64_t monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -25,13 +61,16 @@ std::int64_t monotonicNs() {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay(std::string title) : title_(std::move(title)) {}
+WindowDisplay::WindowDisplay() = default;
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
 bool WindowDisplay::start(std::string& whyNot) {
-    auto glyphs = loadConsoleGlyphs(whyNot);
-    if (!glyphs) return false;
+    std::string fontsWhyNot;
+    auto glyphs = loadConsoleGlyphs(fontsWhyNot);
+    if (!glyphs)
+        return failToStart(whyNot, "the console fonts are missing: install the package console-setup-linux",
+                           fontsWhyNot);
     glyphs_ = *glyphs;
 
     // Signals are the host's; the picture is drawn without OpenGL (whose
@@ -39,29 +78,36 @@ bool WindowDisplay::start(std::string& whyNot) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // A desktop's window system only: without one SDL would settle for
-    // drawing off screen.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    // A desktop's window system only, and only one the environment names:
+    // without one SDL would settle for drawing off screen.
+    const std::string drivers = namedVideoDrivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // SDL takes the class from the environment when it creates the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
+    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return failToStart(whyNot, "the game cannot open its window on this desktop",
+                           drivers.empty() ? "no display named" : SDL_GetError());
     videoStarted_ = true;
     // Wayland has no surface of its own for pixels drawn by the program:
-    // there the picture goes through a texture of SDL's accelerated
-    // renderer.
+    // there the picture goes through a streaming texture of SDL's renderer.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "wayland") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-    int scale = 2;
+    WindowSize size{800, 600};
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = initialScale(usable.w, usable.h);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
-                               kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) {
-        whyNot = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = initialWindowSize(usable.w, usable.h);
+    // With the high-DPI flag the size is in the desktop's points: the same
+    // size to the eye on every screen; the picture is drawn in pixels.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
+    std::vector<std::uint32_t> icon = iconPixels(kIconSide);
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSide, kIconSide, 32, kIconSide * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
     }
-    SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
     watcherEvent_ = SDL_RegisterEvents(1);
     if (watcherEvent_ == static_cast<std::uint32_t>(-1)) {
         whyNot = "no event for the window's loop";
@@ -70,6 +116,14 @@ bool WindowDisplay::start(std::string& whyNot) {
     SDL_StartTextInput();
     fresh_ = true;
     return true;
+}
+
+std::string WindowDisplay::startFailureLine(const std::string& whyNot) const { return whyNot; }
+
+void WindowDisplay::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fresh_ = true;
 }
 
 void WindowDisplay::stop() {
@@ -230,6 +284,11 @@ void WindowDisplay::handleEvent(const SDL_Event& e, DisplayWake& wake, std::span
             }
             return;
         case SDL_KEYDOWN: {
+            if (isFullScreenKey(e.key.keysym.sym, e.key.keysym.mod)) {
+                if (e.key.repeat == 0) toggleFullScreen();
+                wake.redraw = true;
+                return;
+            }
             if (!inputOpen_) return;
             const WindowKeyDown k = decodeWindowKeyDown(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
             dropText_ = k.takesText;

@@ -6,6 +6,13 @@
 // terminal's input does. The bell, where no audio device sounds it, flashes
 // the picture.
 //
+// The window is "Zelplay", class zelplay, with the game's icon
+// (window_icon.h), for the whole session, whichever program runs in it.
+// It opens at the largest 4:3 size within 85 % of the desktop, can be
+// resized and maximised; Alt+Enter turns full screen (the desktop's size,
+// no mode change) on and off. A start that fails (no console font, no
+// window system) says why in a message box as well as on standard error.
+//
 // Idle it costs nothing: the loop sleeps in SDL's event wait, woken by the
 // window system, by the descriptor watcher (window_watcher.h), or at the
 // next blink flip when something blinks; with nothing blinking it has no
@@ -31,12 +38,14 @@ class DescriptorWatcher;
 
 class WindowDisplay : public Display {
 public:
-    explicit WindowDisplay(std::string title);
+    WindowDisplay();
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
+    // A start that fails shows its reason in a message box too.
     bool start(std::string& whyNot) override;
+    std::string startFailureLine(const std::string& whyNot) const override;
     void stop() override;
     void draw(const ConsoleMemory& memory) override;
     void ringBell() override;
@@ -50,8 +59,8 @@ private:
     // When the picture must be drawn again by itself (-1: never).
     std::int64_t nextRedrawNs() const;
     void present(const std::vector<PixelRect>& rects);
+    void toggleFullScreen();
 
-    std::string title_;
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     std::uint32_t watcherEvent_ = 0;

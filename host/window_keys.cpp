@@ -73,6 +73,10 @@ bool printable(SDL_Keycode key) { return key >= 32 && key < 127; }
 
 }  // namespace
 
+bool isFullScreenKey(SDL_Keycode key, std::uint16_t mod) {
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
+}
+
 WindowKeyDown decodeWindowKeyDown(SDL_Keycode key, std::uint16_t mod, bool repeat) {
     const Modifier held = heldModifier(mod);
     if (isModifierKey(key)) return {repeat ? kIgnore : kPressOnly, false};

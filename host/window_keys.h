@@ -15,6 +15,8 @@
 //   types characters.
 // - Shift, Ctrl, Alt and the lock keys alone, and keys with no PC
 //   counterpart, count as a key press that delivers nothing.
+// - Alt+Enter is the window's own (full screen on and off): the program
+//   never sees it, as it never sees Ctrl+C.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -31,6 +33,9 @@ struct WindowKeyDown {
     KeyEvent event;          // Ignore: the text input that follows delivers the key
     bool takesText = false;  // the text input this key sends (if any) belongs to this press: drop it
 };
+
+// Alt+Enter (either Enter, either Alt, without Ctrl).
+bool isFullScreenKey(SDL_Keycode key, std::uint16_t mod);
 
 WindowKeyDown decodeWindowKeyDown(SDL_Keycode key, std::uint16_t mod, bool repeat);
 

@@ -95,6 +95,15 @@ TEST(WindowKeys, HeldKeysRepeatButModifiersDoNot) {
     EXPECT_EQ(decodeWindowKeyDown(SDLK_LSHIFT, KMOD_LSHIFT, true).event, kIgnore);
 }
 
+TEST(WindowKeys, AltEnterIsTheWindowsOwn) {
+    EXPECT_TRUE(isFullScreenKey(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(isFullScreenKey(SDLK_RETURN, KMOD_RALT | KMOD_NUM));
+    EXPECT_TRUE(isFullScreenKey(SDLK_KP_ENTER, KMOD_LALT | KMOD_LSHIFT));
+    EXPECT_FALSE(isFullScreenKey(SDLK_RETURN, KMOD_NONE)) << "Enter alone is the program's";
+    EXPECT_FALSE(isFullScreenKey(SDLK_RETURN, KMOD_LCTRL | KMOD_LALT));
+    EXPECT_FALSE(isFullScreenKey(SDLK_x, KMOD_LALT)) << "Alt+X is the program's";
+}
+
 TEST(WindowKeys, TextAsCodePage437Characters) {
     const struct {
         const char* text;

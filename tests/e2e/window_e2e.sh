@@ -181,8 +181,8 @@ xdotool windowmove --sync "$wid" 0 0
 xdotool windowsize "$wid" 1500 950
 wait_for_cell 1 1 "80 14 1" "the picture scaled to the larger window"
 [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1500x950" ] || fail "the window did not grow"
-xdotool windowsize "$wid" 700 450
-wait_for "^PROBE A" "the picture at scale 1, letterboxed"
+xdotool windowsize "$wid" 700 500
+wait_for "^PROBE A" "the picture in a small window, letterboxed"
 press Escape
 expect_end 0 "Esc"
 

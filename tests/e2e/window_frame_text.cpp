@@ -62,17 +62,39 @@ struct CellRead {
     std::uint32_t pixels[kGlyphHeight][kGlyphWidth]{};
 };
 
+// The text colour nearest to a blend of colours.
+std::uint32_t nearest(std::uint32_t rgb, const std::vector<std::uint32_t>& among) {
+    const auto distance = [rgb](std::uint32_t c) {
+        int d = 0;
+        for (int shift : {0, 8, 16}) {
+            const int e = static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((c >> shift) & 0xFF);
+            d += e * e;
+        }
+        return d;
+    };
+    return *std::min_element(among.begin(), among.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
+}
+
 CellRead readCell(const zel::Frame& frame, const zel::FrameLayout& layout, const zel::CodePageGlyphs& glyphs, int row,
                   int col) {
     CellRead cell;
-    const zel::PixelRect at = zel::cellRect(layout, row, col);
+    // Each glyph pixel read in its middle (the picture's pixels 2x and
+    // 2x + 1 of the cell across): its own colour, or a blend mostly of it
+    // where the picture is scaled by a fraction.
     std::vector<std::uint32_t> colours;
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphWidth; ++x) {
-            const std::uint32_t p = frame.at(at.x + 2 * x * layout.scale, at.y + y * layout.scale);
+            const int px = layout.left + static_cast<int>((std::int64_t{col * 16 + 2 * x + 1} * layout.pictureWidth) /
+                                                          zel::kPictureWidth);
+            const int py = zel::framePixelOf(layout, 0, row * 16 + y).second;
+            const std::uint32_t p = frame.at(px, py);
             cell.pixels[y][x] = p;
-            if (std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+            if (colourNumber(p) >= 0 && std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
         }
+    if (colours.empty()) return cell;
+    for (auto& line : cell.pixels)
+        for (std::uint32_t& p : line) p = nearest(p, colours);
     if (colours.size() == 1) {
         cell.code = 32;
         cell.fg = cell.bg = colours[0];
