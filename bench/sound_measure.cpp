@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
 
     auto memory = std::make_unique<ConsoleMemory>();
     WallClockPlatform platform(*memory);
-    startAudioOutput(*memory);
-    if (!memory->sound.audible.load()) {
+    auto output = std::make_unique<AudioOutput>(*memory);
+    if (!output->waitForDevice()) {
         std::fprintf(stderr, "sound_measure: SDL's disk audio driver did not open\n");
         return 2;
     }
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         Speaker speaker(platform);
         playSpeakerScript(speaker, platform);
     }
-    stopAudioOutput();
+    output.reset();
 
     const auto samples = readS16File(file.c_str());
     std::printf("%zu samples (%.2f s)\n", samples.size(), static_cast<double>(samples.size()) / SdlAudioDevice::kSampleRate);

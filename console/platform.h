@@ -42,6 +42,14 @@ public:
     // The screen memory changed: make it visible.
     virtual void screenChanged() = 0;
 
+    // The sound queue changed (an entry appended, a stop asked for): wakes
+    // the player where it sleeps on the queue's doorbell.
+    virtual void soundQueued() {}
+    // Before the speaker reads the player's state: a player that sleeps
+    // through the sound-tick boundaries at which nothing starts or ends
+    // passes those already due, so that the state read is the present one.
+    virtual void syncSoundPlayer() {}
+
     // Sounds the console bell once (a short tone) and returns when it ends.
     virtual void bell() = 0;
 

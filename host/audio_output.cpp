@@ -1,38 +1,39 @@
 #include "audio_output.h"
 
-#include <memory>
-
-#include "audio_silent_clock.h"
 #include "audio_sdl_device.h"
+#include "audio_silent_clock.h"
 #include "console_memory.h"
 
 namespace zel {
-namespace {
 
-// The host's one sound output for the session: the audio device, or the
-// silent clock where there is none.
-struct AudioOutput {
-    ConsoleMemory* memory = nullptr;
-    std::unique_ptr<SdlAudioDevice> device;
-    std::unique_ptr<SilentSoundClock> silent;
-};
-AudioOutput output;
-
-}  // namespace
-
-void startAudioOutput(ConsoleMemory& memory) {
-    stopAudioOutput();
-    output.memory = &memory;
-    output.device = SdlAudioDevice::open(memory.sound, &memory.bellCount);
-    if (!output.device) output.silent = std::make_unique<SilentSoundClock>(memory.sound);
-    memory.sound.audible.store(output.device != nullptr, std::memory_order_release);
+AudioOutput::AudioOutput(ConsoleMemory& memory)
+    : memory_(memory), silent_(std::make_unique<SilentSoundClock>(memory.sound)) {
+    SdlAudioDevice::prepare();
+    opener_ = std::thread([this] { openDevice(); });
 }
 
-void stopAudioOutput() {
-    if (output.memory) output.memory->sound.audible.store(false, std::memory_order_release);
-    output.device.reset();
-    output.silent.reset();
-    output.memory = nullptr;
+AudioOutput::~AudioOutput() {
+    stopping_.store(true);
+    if (opener_.joinable()) opener_.join();
+    memory_.sound.audible.store(false, std::memory_order_release);
+    device_.reset();
+    silent_.reset();
+}
+
+bool AudioOutput::waitForDevice() {
+    if (opener_.joinable()) opener_.join();
+    return device_ != nullptr;
+}
+
+void AudioOutput::openDevice() {
+    auto device = SdlAudioDevice::open(memory_.sound, &memory_.bellCount);
+    if (!device || stopping_.load()) return;
+    // The clock passes the boundaries due and stops; the device carries on
+    // from there.
+    silent_.reset();
+    device->start();
+    device_ = std::move(device);
+    memory_.sound.audible.store(true, std::memory_order_release);
 }
 
 }  // namespace zel

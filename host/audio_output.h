@@ -1,13 +1,42 @@
-// The console host's sound output: started when the console comes up,
-// before the first program runs, and stopped before the terminal is
-// restored. It plays what the programs queue in the console memory.
+// The console host's sound output for the session: it plays what the
+// programs queue in the console memory. It starts at once on the silent
+// clock, so that sound keeps its time from the first moment; the audio
+// device is opened on a thread of its own (finding one can take a tenth of
+// a second, which the first picture does not wait for) and, once open,
+// takes over from the clock at a sound-tick boundary, carrying on with the
+// sounding entry where the clock left it.
 #pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace zel {
 
 struct ConsoleMemory;
+class SdlAudioDevice;
+class SilentSoundClock;
 
-void startAudioOutput(ConsoleMemory& memory);
-void stopAudioOutput();
+class AudioOutput {
+public:
+    explicit AudioOutput(ConsoleMemory& memory);
+    // Silences the output; the bell falls back to the display's.
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Waits until the search for an audio device has ended; true when one
+    // was opened.
+    bool waitForDevice();
+
+private:
+    void openDevice();
+
+    ConsoleMemory& memory_;
+    std::unique_ptr<SilentSoundClock> silent_;
+    std::unique_ptr<SdlAudioDevice> device_;
+    std::atomic<bool> stopping_{false};
+    std::thread opener_;
+};
 
 }  // namespace zel

@@ -41,12 +41,14 @@ private:
 SdlAudioDevice::SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells)
     : stream_(shared, kSampleRate, bells), scratch_(kBufferFrames) {}
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+void SdlAudioDevice::prepare() {
     snd_lib_error_set_handler(quietAlsa);
     SDL_LogSetOutputFunction(quietSdl, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zelplay");
+}
 
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
     const StderrMuted muted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(shared, bells));
@@ -65,8 +67,13 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    SDL_PauseAudioDevice(self->device_, 0);
     return self;
+}
+
+void SdlAudioDevice::start() {
+    // Paused, the callback does not run: the stream is ours to set.
+    stream_.takeOver();
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -18,8 +18,13 @@ public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kBufferFrames = 512;  // 10.7 ms
 
+    // Quiets the audio libraries' own messages and sets SDL's hints; on the
+    // thread that runs SDL's other parts, before open.
+    static void prepare();
     // Null when no audio device can be opened; nothing is printed then.
+    // The device opens paused: start() takes over the player and plays.
     static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    void start();
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

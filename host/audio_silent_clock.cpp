@@ -1,59 +1,80 @@
 #include "audio_silent_clock.h"
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
 
+#include "real_clock.h"
 #include "real_futex.h"
 #include "sound/sound_clock.h"
 #include "sound/sound_queue.h"
 
 namespace zel {
-namespace {
-
-// Even with nothing to play the thread looks again once a second.
-constexpr std::int64_t kIdleCheckNs = 1'000'000'000;
-
-std::int64_t monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-}  // namespace
 
 SilentSoundClock::SilentSoundClock(SoundShared& shared)
-    : shared_(shared), player_(shared), thread_([this] { run(); }) {}
+    : shared_(shared), player_(shared), startNs_(monotonicNs()), thread_([this] { run(); }) {}
 
 SilentSoundClock::~SilentSoundClock() {
     stopping_.store(true);
     ringDoorbell(shared_);
+    futexWakeAll(shared_.doorbell);
     thread_.join();
 }
 
-void SilentSoundClock::run() {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    std::int64_t passed = 0;
-    const auto sinceStart = [&] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-    };
-    while (!stopping_.load(std::memory_order_relaxed)) {
-        if (player_.nothingToDo()) {
-            // Sleep until the program appends or asks for a stop (the futex
-            // returns at once if it already has since the look above), then
-            // carry on from the boundary now due: an entry starts within a
-            // tick of its append, as on the sample clock.
-            const std::uint32_t seen = shared_.doorbell.load(std::memory_order_seq_cst);
-            if (player_.nothingToDo() && !stopping_.load())
-                futexWaitUntil(shared_.doorbell, seen, monotonicNs() + kIdleCheckNs);
-            const std::int64_t due = soundTicksAt(sinceStart());
-            shared_.ticksCounted.fetch_add(static_cast<std::uint32_t>(due - passed), std::memory_order_relaxed);
-            passed = due;
+void SilentSoundClock::catchUp(std::int64_t due, bool idle) {
+    if (idle) {
+        // An entry appended meanwhile starts at the next boundary, within
+        // a tick of its append, as on the sample clock.
+        player_.passUneventful(due - passed_);
+        passed_ = std::max(passed_, due);
+        return;
+    }
+    while (passed_ < due) {
+        // Until the sounding entry's last boundary only its count moves; a
+        // stop asked for meanwhile is carried out at the latest boundary.
+        const std::int64_t quiet = std::min<std::int64_t>(due - passed_ - (player_.stopWaiting() ? 1 : 0),
+                                                          std::max(player_.ticksLeft() - 1, 0));
+        if (quiet > 0) {
+            player_.passUneventful(quiet);
+            passed_ += quiet;
             continue;
         }
-        for (const std::int64_t due = soundTicksAt(sinceStart()); passed < due; ++passed) player_.tick();
-        std::this_thread::sleep_until(start + std::chrono::nanoseconds(soundTickStartNs(passed + 1)));
+        player_.tick();
+        ++passed_;
     }
+}
+
+std::int64_t SilentSoundClock::nextEventfulBoundary() const {
+    if (player_.nothingToDo()) return -1;
+    if (player_.idle() || player_.stopWaiting()) return passed_ + 1;
+    return passed_ + player_.ticksLeft();
+}
+
+void SilentSoundClock::answer(std::uint32_t asked) {
+    shared_.currentUntilNs.store(startNs_ + soundTickStartNs(passed_ + 1), std::memory_order_release);
+    if (shared_.caughtUp.exchange(asked, std::memory_order_acq_rel) != asked) futexWakeAll(shared_.caughtUp);
+}
+
+void SilentSoundClock::run() {
+    shared_.lazyClock.store(true, std::memory_order_release);
+    bool idle = player_.nothingToDo();
+    for (;;) {
+        // Read before looking: a change made after the look rings again,
+        // and the wait below returns at once.
+        const std::uint32_t seen = shared_.doorbell.load(std::memory_order_seq_cst);
+        const std::uint32_t asked = shared_.catchUpAsked.load(std::memory_order_acquire);
+        catchUp(soundTicksAt(monotonicNs() - startNs_), idle);
+        answer(asked);
+        if (stopping_.load()) break;
+        // Announced before the look: an append after it wakes the clock.
+        shared_.sleepingIdle.store(true, std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        idle = player_.nothingToDo();
+        if (!idle) shared_.sleepingIdle.store(false, std::memory_order_seq_cst);
+        const std::int64_t next = nextEventfulBoundary();
+        futexWaitUntil(shared_.doorbell, seen, next < 0 ? -1 : startNs_ + soundTickStartNs(next));
+        shared_.sleepingIdle.store(false, std::memory_order_seq_cst);
+    }
+    shared_.lazyClock.store(false, std::memory_order_release);
+    answer(shared_.catchUpAsked.load(std::memory_order_acquire));
 }
 
 }  // namespace zel

@@ -20,6 +20,7 @@
 #include "audio_output.h"
 #include "display.h"
 #include "message_collector.h"
+#include "real_clock.h"
 #include "real_futex.h"
 #include "real_shared_console.h"
 #include "terminal_display.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr std::int64_t kEndGraceNs = 2'000'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
-
-std::int64_t monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
 
 // The signals the host takes through its signal descriptor.
 sigset_t hostSignals() {
@@ -116,6 +111,7 @@ private:
     SharedConsole shared_;
     std::unique_ptr<Display> display_;
     MessageCollector messages_;
+    std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
     int signalFd_ = -1;
     int messageRead_ = -1;
@@ -157,7 +153,7 @@ bool ConsoleHost::setUp(std::string& whyNot) {
 
 void ConsoleHost::restore() {
     if (messageRead_ >= 0) messages_.drain(messageRead_);
-    stopAudioOutput();
+    audio_.reset();
     display_->stop();
     if (savedStderr_ >= 0) {
         dup2(savedStderr_, STDERR_FILENO);
@@ -188,7 +184,8 @@ int ConsoleHost::run() {
         std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
         return 1;
     }
-    startAudioOutput(*shared_.memory);
+    // The picture does not wait for the audio device.
+    audio_ = std::make_unique<AudioOutput>(*shared_.memory);
     loop();
     restore();
     if (exitStatus_ >= 0) return exitStatus_;

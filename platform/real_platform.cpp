@@ -10,7 +10,9 @@
 #include "console.h"
 #include "program_error.h"
 #include "program_main.h"
+#include "real_clock.h"
 #include "real_futex.h"
+#include "real_sound_wake.h"
 
 namespace zel {
 namespace {
@@ -19,18 +21,12 @@ constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 // The console bell: a short tone; the host rings the terminal's bell.
 constexpr std::int64_t kBellNs = 100'000'000;
 
-std::int64_t clockNs(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
-}
-
 }  // namespace
 
 RealPlatform::RealPlatform(SharedConsole console, std::string programName)
     : console_(console), programName_(std::move(programName)) {}
 
-std::int64_t RealPlatform::nowNs() { return clockNs(CLOCK_MONOTONIC); }
+std::int64_t RealPlatform::nowNs() { return monotonicNs(); }
 
 TimeOfDay RealPlatform::timeOfDay() {
     timespec t{};
@@ -62,6 +58,10 @@ void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
+
+void RealPlatform::soundQueued() { wakeSoundPlayer(memory().sound); }
+
+void RealPlatform::syncSoundPlayer() { zel::syncSoundPlayer(memory().sound); }
 
 void RealPlatform::screenChanged() {
     if (!memory().screenDirty.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);

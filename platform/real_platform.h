@@ -20,6 +20,8 @@ public:
     TimeOfDay timeOfDay() override;
     void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
     void sleepUntil(std::int64_t deadlineNs) override;
+    void soundQueued() override;
+    void syncSoundPlayer() override;
     void screenChanged() override;
     void bell() override;
     void reportFatal(std::string_view message) override;

@@ -1,11 +1,23 @@
 #include "sound_player.h"
 
+#include <algorithm>
+
 namespace zel {
 
-SoundPlayer::SoundPlayer(SoundShared& shared) : shared_(shared) {
-    // A player taking over (a new host) carries on from the queue as left.
-    state_.taken = unpackPlayer(shared_.player.load(std::memory_order_acquire)).taken;
-    stopDone_ = shared_.stopDone.load(std::memory_order_relaxed);
+SoundPlayer::SoundPlayer(SoundShared& shared) : shared_(shared) { takeOver(); }
+
+void SoundPlayer::takeOver() {
+    state_ = unpackPlayer(shared_.player.load(std::memory_order_acquire));
+    stopDone_ = shared_.stopDone.load(std::memory_order_acquire);
+}
+
+bool SoundPlayer::stopWaiting() const { return shared_.stopRequest.load(std::memory_order_acquire) != stopDone_; }
+
+void SoundPlayer::passUneventful(std::int64_t boundaries) {
+    if (boundaries <= 0) return;
+    shared_.ticksCounted.fetch_add(static_cast<std::uint32_t>(boundaries), std::memory_order_relaxed);
+    if (state_.ticksLeft == 0) return;
+    state_.ticksLeft = static_cast<std::uint16_t>(state_.ticksLeft - std::min<std::int64_t>(boundaries, state_.ticksLeft - 1));
     publish();
 }
 

@@ -1,11 +1,5 @@
 #include "sound_queue.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <climits>
-
 namespace zel {
 
 SoundSnapshot readSoundState(const SoundShared& s) {
@@ -47,11 +41,7 @@ std::uint32_t requestStop(SoundShared& s) {
     return request;
 }
 
-void ringDoorbell(SoundShared& s) {
-    s.doorbell.fetch_add(1, std::memory_order_seq_cst);
-    // The shared (not process-private) wake: the sleeper may be the host.
-    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&s.doorbell), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-}
+void ringDoorbell(SoundShared& s) { s.doorbell.fetch_add(1, std::memory_order_seq_cst); }
 
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request) {
     return s.stopDone.load(std::memory_order_acquire) == request;

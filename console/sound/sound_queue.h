@@ -22,7 +22,8 @@ struct SoundSnapshot {
 SoundSnapshot readSoundState(const SoundShared& s);
 
 // Appends an entry (ticks 1..65535) and rings the doorbell; false when the
-// queue holds 38 entries.
+// queue holds 38 entries. Waking a player asleep on the doorbell is the
+// platform's (Platform::soundQueued).
 bool appendEntry(SoundShared& s, SoundEntry e);
 
 // Asks the player to drop every entry appended so far and to silence the
@@ -30,7 +31,8 @@ bool appendEntry(SoundShared& s, SoundEntry e);
 std::uint32_t requestStop(SoundShared& s);
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request);
 
-// Wakes a player sleeping on the doorbell (in this or another process).
+// Counts a change of the queue on the doorbell, the word a player with
+// nothing to do sleeps on (in this or another process).
 void ringDoorbell(SoundShared& s);
 
 }  // namespace zel

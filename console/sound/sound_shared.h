@@ -60,12 +60,27 @@ struct SoundShared {
     // Bumped (and woken as a shared futex) after every append and stop
     // request, so that a player with nothing to do can sleep on it.
     std::atomic<std::uint32_t> doorbell{0};
+    // Asks a player that sleeps between eventful boundaries (lazyClock) to
+    // pass the boundaries already due; answered in caughtUp.
+    std::atomic<std::uint32_t> catchUpAsked{0};
 
     // Player side.
     std::atomic<std::uint64_t> player{0};
     std::atomic<std::uint32_t> stopDone{0};
     // Counts the sound ticks the player has passed: shows that it runs.
     std::atomic<std::uint32_t> ticksCounted{0};
+    // Set while the player is the silent clock, which sleeps until the next
+    // boundary at which an entry starts or ends (or a stop is due) and
+    // passes the boundaries in between when it wakes: the state is the
+    // present one only after a catch-up (catchUpAsked, caughtUp).
+    std::atomic<bool> lazyClock{false};
+    std::atomic<std::uint32_t> caughtUp{0};
+    // The lazy clock's published state holds until this monotonic time
+    // (the start of the next boundary): a read before it needs no catch-up.
+    std::atomic<std::int64_t> currentUntilNs{0};
+    // The lazy clock sleeps with nothing to do: only then does an append
+    // need to wake it (while an entry sounds, its end comes first).
+    std::atomic<bool> sleepingIdle{false};
 
     // Set by the console host while the sound reaches an audio device;
     // without one the bell falls back to the terminal's.

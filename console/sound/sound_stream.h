@@ -25,6 +25,12 @@ public:
     SoundStream(SoundShared& shared, int sampleRate, const std::atomic<std::uint32_t>* bells = nullptr);
 
     void render(float* out, std::size_t frames);
+    // Carries on from the player state published by the player before it,
+    // from a sound-tick boundary.
+    void takeOver() {
+        player_.takeOver();
+        periods_ = 0;
+    }
 
     std::uint64_t samplesRendered() const { return samples_; }
     // Called with the sample an entry starts at (for measurements).

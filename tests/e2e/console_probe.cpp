@@ -14,6 +14,7 @@
 #include "please_wait.h"
 #include "program_error.h"
 #include "real_console.h"
+#include "siren.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ void probeA(zel::Console& con) {
             con.printText(" DONE", false);
         }
         if (key == "b") con.beep();
+        if (key == "s") {
+            zel::playSiren(con);  // the game's, 13 s
+            con.printText("SIREN DONE", false);
+        }
         if (key == "k") {
             // The cursor shown in the line-full state: on column 40.
             con.setCursor(10, 31);
