@@ -6,89 +6,125 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
 #include "game_loop.h"
 #include "game_pupil.h"
+#include "golden_screen.h"
 #include "start_up.h"
 
 namespace zel::game_test {
 namespace {
 
-struct Paint {
-    int fg, bg;
-    std::vector<int> rows;
-    int col;
-    const char* text;
+// The playing field as the pupil sees it before the first problem.
+const std::vector<std::string> kPlayingFieldText = {
+    "",
+    "            ╔══╦═╦══╗        ╔═════╗",
+    "            ║  ║ ║  ║        ║SCORE║",
+    "            ╠══╬═╬══╣        ╠═════╣",
+    "╔═══════╗   ║  ║ ║  ║        ║     ║",
+    "║       ║   ╠══╬═╬══╣        ╚═════╝",
+    "╠═══════╣   ║  ║ ║  ║",
+    "║       ║   ╠══╬═╬══╣         ╔═══╗",
+    "║       ║   ║  ║ ║  ║         ║   ║",
+    "║       ║   ╠══╬═╬══╣         ╚═══╝",
+    "║       ║   ║  ║ ║  ║",
+    "║       ║   ╠══╬═╬══╣",
+    "║       ║   ║  ║ ║  ║",
+    "║       ║   ╠══╬═╬══╣",
+    "╚═══════╝   ║  ║ ║  ║",
+    "            ╠══╬═╬══╣",
+    "            ║  ║ ║  ║",
+    "            ╠══╬═╬══╣",
+    "            ║  ║ ║  ║",
+    "            ╠══╬═╬══╣",
+    "            ║  ║ ║  ║",
+    "F1 = HELP   ╚══╩═╩══╝",
+    "",
+    "F2 = MENU   F5 = Use slate   Esc = QUIT",
+    "",
+};
+const std::vector<std::string> kPlayingFieldColours = {
+    "20x40",
+    "20x12 31x9 20x8 12x7 20x4",
+    "20x12 31x9 20x8 12x7 20x4",
+    "20x12 31x9 20x8 12x7 20x4",
+    "24x9 20x3 31x9 20x8 12x7 20x4",
+    "24x9 20x3 31x9 20x8 12x7 20x4",
+    "24x9 20x3 31x9 20x19",
+    "24 20x7 24 20x3 31x9 20x9 24x5 20x5",
+    "24 20x7 24 20x3 31x9 20x9 24x5 20x5",
+    "24 20x7 24 20x3 31x9 20x9 24x5 20x5",
+    "24 20x7 24 20x3 31x9 20x19",
+    "24 20x7 24 20x3 31x9 20x19",
+    "24 20x7 24 20x3 31x9 20x19",
+    "24 20x7 24 20x3 31x9 20x19",
+    "24x9 20x3 31x9 20x19",
+    "20x12 31x9 20x19",
+    "20x12 31x9 20x19",
+    "20x12 31x9 20x19",
+    "20x12 31x9 20x19",
+    "20x12 31x9 20x19",
+    "20x12 31x9 20x19",
+    "10x9 20x3 31x9 20x19",
+    "20x40",
+    "10x9 20x3 10x14 20x3 10x10 20",
+    "20x40",
 };
 
-std::vector<int> rowsFrom(int first, int last, int step) {
-    std::vector<int> rows;
-    for (int r = first; r <= last; r += step) rows.push_back(r);
-    return rows;
-}
-
-// The playing field as the pupil must see it, in drawing order.
-const std::vector<Paint>& playingFieldTable() {
-    static const std::vector<Paint> table = {
-        {3, 1, {2}, 13, "╔══╦═╦══╗"},
-        {3, 1, rowsFrom(4, 20, 2), 13, "╠══╬═╬══╣"},
-        {3, 1, rowsFrom(3, 21, 2), 13, "║  ║ ║  ║"},
-        {3, 1, {22}, 13, "╚══╩═╩══╝"},
-        {1, 2, {2}, 30, "╔═════╗"},
-        {1, 2, {3}, 30, "║     ║"},
-        {1, 2, {4}, 30, "╠═════╣"},
-        {1, 2, {5}, 30, "║     ║"},
-        {1, 2, {6}, 30, "╚═════╝"},
-        {1, 2, {3}, 31, "SCORE"},
-        {2, 4, {8}, 31, "╔═══╗"},
-        {2, 4, {9}, 31, "║   ║"},
-        {2, 4, {10}, 31, "╚═══╝"},
-        {2, 4, {5}, 1, "╔═══════╗"},
-        {2, 4, {6}, 1, "║       ║"},
-        {2, 4, {7}, 1, "╠═══════╣"},
-        {2, 4, rowsFrom(8, 14, 1), 1, "║"},
-        {2, 4, rowsFrom(8, 14, 1), 9, "║"},
-        {2, 4, {15}, 1, "╚═══════╝"},
-        {1, 0, {22}, 1, "F1 = HELP"},
-        {1, 0, {24}, 1, "F2 = MENU"},
-        {1, 0, {24}, 13, "F5 = Use slate"},
-        {1, 0, {24}, 30, "Esc = QUIT"},
-    };
-    return table;
-}
-
-// A page of blanks in the given colours, with texts painted over it.
-struct ExpectedPage {
-    Cell cells[kRows][kCols];
-    explicit ExpectedPage(int fg, int bg) {
-        for (auto& row : cells)
-            for (auto& c : row) c = Cell{32, makeAttr(fg, bg, false)};
-    }
-    void paint(int fg, int bg, int row, int col, const std::string& codes) {
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            cells[row - 1][col - 1 + static_cast<int>(i)] =
-                Cell{static_cast<std::uint8_t>(codes[i]), makeAttr(fg, bg, false)};
-    }
+// The title, three seconds on page 0.
+const std::vector<std::string> kTitleText = {
+    "",
+    "",
+    "",
+    "",
+    "",
+    "        ████████████████████████",
+    "               TALLIQUORN",
+    "        ████████████████████████",
+    "         addition & subtraction",
+    "        ████████████████████████",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
-
-PageSnapshot snapshotOf(const ExpectedPage& page) {
-    PageSnapshot s;
-    for (const auto& row : page.cells)
-        for (const Cell& c : row) s.cells.push_back(static_cast<std::uint16_t>(c.ch | (c.attr << 8)));
-    return s;
-}
-
-void expectSameCells(const PageSnapshot& got, const PageSnapshot& want) {
-    int mismatches = 0;
-    for (std::size_t i = 0; i < want.cells.size(); ++i) {
-        if (got.cells[i] == want.cells[i]) continue;
-        if (++mismatches <= 10)
-            ADD_FAILURE() << "row " << i / kCols + 1 << " col " << i % kCols + 1 << ": char "
-                          << (got.cells[i] & 0xFF) << " attr " << (got.cells[i] >> 8) << ", expected char "
-                          << (want.cells[i] & 0xFF) << " attr " << (want.cells[i] >> 8);
-    }
-    EXPECT_EQ(mismatches, 0);
-}
+const std::vector<std::string> kTitleColours = {
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x8 40x24 20x8",
+    "20x8 24x24 20x8",
+    "20x8 40x24 20x8",
+    "20x8 f4x24 20x8",
+    "20x8 40x24 20x8",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+};
 
 TEST(GameStart, PlayingFieldMatchesTheTableCellByCell) {
     Game game;
@@ -96,10 +132,7 @@ TEST(GameStart, PlayingFieldMatchesTheTableCellByCell) {
     GameState state;
     EXPECT_EQ(startUp(game.console, state), GameStep::NextProblem);
 
-    ExpectedPage want(2, 0);
-    for (const Paint& p : playingFieldTable())
-        for (int row : p.rows) want.paint(p.fg, p.bg, row, p.col, cp437(p.text));
-    expectSameCells(snapshot(game.platform.memory()), snapshotOf(want));
+    expectScreen(game.platform.memory(), 0, kPlayingFieldText, kPlayingFieldColours);
 
     EXPECT_EQ(game.platform.memory().visiblePage.load(), 0);
     EXPECT_EQ(game.platform.memory().activePage, 0);
@@ -113,10 +146,10 @@ TEST(GameStart, PlayingFieldMatchesTheTableCellByCell) {
 TEST(GameStart, TitleStandsForThreeSecondsWhileNothingElseIsDrawn) {
     Game game;
     game.writeHandOff("2\r\n");
-    std::vector<PageSnapshot> titles;
+    std::vector<Page> titles;
     std::vector<std::int64_t> waits;
     game.platform.onTimedWait = [&](std::int64_t deadline) {
-        titles.push_back(snapshot(game.platform.memory()));
+        titles.push_back(pageOf(game.platform.memory(), 0));
         waits.push_back(deadline - game.platform.nowNs());
     };
     std::int64_t firstKeyWaitNs = -1;
@@ -129,11 +162,7 @@ TEST(GameStart, TitleStandsForThreeSecondsWhileNothingElseIsDrawn) {
     EXPECT_EQ(waits[0], tickStartNs(55));  // 3 seconds: 55 clock ticks
     EXPECT_GE(firstKeyWaitNs, tickStartNs(55));
 
-    ExpectedPage want(2, 0);
-    for (int row : {6, 8, 10}) want.paint(4, 0, row, 9, std::string(24, '\xDB'));
-    want.paint(2, 4, 7, 9, "       TALLIQUORN       ");
-    want.paint(15, 4, 9, 9, " addition & subtraction ");
-    expectSameCells(titles[0], snapshotOf(want));
+    expectScreen(titles[0], kTitleText, kTitleColours);
 }
 
 TEST(GameStart, KeyOnTheTitleEndsItsWaitAndIsTheFirstAnswer) {

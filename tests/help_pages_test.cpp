@@ -1,234 +1,364 @@
-// The six help screens, cell by cell against their tables, and the page
+// The six help screens against their pictures, and the page
 // viewer: turning only on its own key, beeping at any other and throwing
 // away what was typed ahead, and giving page 0 back untouched.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <regex>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "golden_screen.h"
 #include "slate_world.h"
 
 namespace zel::slate_test {
 namespace {
 
-// The screens as tables: row, column, colour (foreground on background),
-// then the text as quoted pieces, where [34] stands for one quotation mark,
-// or a count of full blocks (character 219).
-struct PageTable {
+// The six screens as pictures: pages 1 and 2 the subtraction slate's
+// instructions, 3 and 4 the addition slate's, 5 and 6 the program's.
+const std::vector<std::string> kPage1Text = {
+    " █████████████████████████████████████",
+    "  SUBTRACTION WORK SLATE INSTRUCTIONS",
+    " █████████████████████████████████████",
+    "",
+    "At the start, the cursor is located",
+    "above the minuend (top number) in the",
+    "one's column (right column). If the",
+    "minuend is greater than the subtrahend",
+    "(number to be subtracted) press the",
+    "space bar or the \"0\" key and the cursor",
+    "moves to just below the subtrahend in",
+    "the one's column.",
+    "If the minuend is smaller than the",
+    "subtrahend, type the \"1\" key. and notice",
+    "what happens. A \"1\" appears where the",
+    "cursor was, and this \"1\" and the number",
+    "in the minuend are encased in red. This",
+    "shows that the number in the minuend has",
+    "had ten added to it. At the same time",
+    "the number in the minuend of the ten's",
+    "column has been decreased by one and the",
+    "new number appears in yellow. (This is",
+    "called \"borrowing\". See your math book",
+    "",
+    "                     F5 to continue :█",
+};
+const std::vector<std::string> kPage1Colours = {
+    "70 20x37 70x2",
+    "70 42x37 70x2",
+    "70 20x37 70x2",
+    "70x40",
+    "20x35 70x5",
+    "20x37 70x3",
+    "20x35 70x5",
+    "20x38 70x2",
+    "20x35 70x5",
+    "20x39 70",
+    "20x37 70x3",
+    "20x17 70x23",
+    "40x34 70x6",
+    "40x40",
+    "40x37 70x3",
+    "40x39 70",
+    "40x39 70",
+    "40x40",
+    "40x37 70x3",
+    "40x38 70x2",
+    "40x40",
+    "40x38 70x2",
+    "40x38 70x2",
+    "70x40",
+    "70x21 10x16 e0* 70x2",
+};
+
+const std::vector<std::string> kPage2Text = {
+    "if you aren't familiar with this.)",
+    "If you move down and notice that you",
+    "should have borrowed, or you have",
+    "borrowed and notice that you should",
+    "not have borrowed, then just press the",
+    "UP ARROW key and you can correct the",
+    "mistake.",
+    "The cursor now appears just below the",
+    "subtrahend in the one's column. Subtract",
+    "the subtrahend from the minuend and type",
+    "that number. The cursor moves left to",
+    "the ten's column. (If you have made a",
+    "mistake in the one's column, use the",
+    "RIGHT ARROW key to move right and",
+    "correct the error.) Subtract the",
+    "subtrahend from the minuend and type",
+    "that number, and your answer will",
+    "automatically appear in the answer box,",
+    "(unless this is a second incorrect",
+    "answer, then the correct answer will",
+    "appear) and the results will be the same",
+    "as if you entered your answer directly",
+    "into the answer box.",
+    "",
+    "                      F5 to continue :█",
+};
+const std::vector<std::string> kPage2Colours = {
+    "40x34 70x6",
+    "20x36 70x4",
+    "20x33 70x7",
+    "20x35 70x5",
+    "20x38 70x2",
+    "20x36 70x4",
+    "20x8 70x32",
+    "40x37 70x3",
+    "40x40",
+    "40x40",
+    "40x37 70x3",
+    "40x37 70x3",
+    "40x36 70x4",
+    "40x33 70x7",
+    "40x32 70x8",
+    "40x36 70x4",
+    "40x33 70x7",
+    "40x39 70",
+    "40x34 70x6",
+    "40x36 70x4",
+    "40x40",
+    "40x38 70x2",
+    "40x20 70x20",
+    "70x40",
+    "70x22 10x16 e0* 70",
+};
+
+const std::vector<std::string> kPage3Text = {
+    "   ██████████████████████████████████",
+    "    ADDITION WORK SLATE INSTRUCTIONS",
+    "   ██████████████████████████████████",
+    "",
+    "At the start the cursor is at the answer",
+    "area just below the right column. Add",
+    "the two numbers in this column. If the",
+    "sum is less than ten then type that sum.",
+    "If the sum is greater than nine then",
+    "type the right side number of that sum.",
+    "The cursor jumps to the top of the next",
+    "column. If the previous sum was less",
+    "than ten then type the number \"0\". If it",
+    "was larger than nine then type the left",
+    "number of that sum (This is known as",
+    "\"carrying\". Check your math book if you",
+    "aren't familiar with this procedure.).",
+    "The cursor jumps down to the answer",
+    "line. Add the numbers in this column,",
+    "including the carry number, and continue",
+    "the same procedures until you have",
+    "completed the answer.",
+    "",
+    "",
+    "                      F5 to continue :█",
+};
+const std::vector<std::string> kPage3Colours = {
+    "70x3 40x34 70x3",
+    "70x3 24x34 70x3",
+    "70x3 40x34 70x3",
+    "70x40",
+    "20x40",
+    "20x37 70x3",
+    "20x38 70x2",
+    "20x40",
+    "20x36 70x4",
+    "20x39 70",
+    "20x39 70",
+    "20x36 70x4",
+    "20x40",
+    "20x39 70",
+    "20x36 70x4",
+    "20x39 70",
+    "20x38 70x2",
+    "20x35 70x5",
+    "20x37 70x3",
+    "20x40",
+    "20x34 70x6",
+    "20x21 70x19",
+    "70x40",
+    "70x40",
+    "70x22 10x16 e0* 70",
+};
+
+const std::vector<std::string> kPage4Text = {
+    "When you have typed an answer that",
+    "contains the same number of digits as",
+    "the correct answer, that answer will",
+    "automatically appear in the answer box,",
+    "(unless this is a second incorrect",
+    "answer, then the correct answer will",
+    "appear) and the results will be the same",
+    "as if you entered your answer directly",
+    "into the answer box.",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "                      F5 to continue :█",
+};
+const std::vector<std::string> kPage4Colours = {
+    "40x34 70x6",
+    "40x37 70x3",
+    "40x36 70x4",
+    "40x39 70",
+    "40x34 70x6",
+    "40x36 70x4",
+    "40x40",
+    "40x38 70x2",
+    "40x20 70x20",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x40",
+    "70x22 10x16 e0* 70",
+};
+
+const std::vector<std::string> kPage5Text = {
+    "        ██████████████████████",
+    "         PROGRAM INSTRUCTIONS",
+    "        ██████████████████████",
+    "",
+    "On the bottom row of the grid is a math",
+    "problem. To the right of the grid is a",
+    "green answer box, with a flashing",
+    "cursor.",
+    "At the left of the grid is a slate",
+    "board, with either the word \"SUB\" or",
+    "\"ADD\" as the heading. This identifies",
+    "the type of math problem that you are",
+    "solving, either subtraction or addition.",
+    "You can select the use of this slate",
+    "board at any time by pressing the F5",
+    "key. The board is to be used whenever",
+    "you can't solve the problem in your",
+    "head. We suggest that you use this board",
+    "only when you really need it. You can",
+    "get instructions for using the board",
+    "when you have selected its use by",
+    "pressing the F5 key, and then pressing",
+    "the F5 key again for the Help screen.",
+    "",
+    "                      F1 to continue :█",
+};
+const std::vector<std::string> kPage5Colours = {
+    "70x8 40x22 70x10",
+    "70x8 24x22 70x10",
+    "70x8 40x22 70x10",
+    "70x40",
+    "e0x39 70",
+    "e0x38 70x2",
+    "e0x33 70x7",
+    "e0x7 70x33",
+    "50x34 70x6",
+    "50x36 70x4",
+    "50x37 70x3",
+    "50x37 70x3",
+    "50x40",
+    "50x36 70x4",
+    "50x36 70x4",
+    "50x37 70x3",
+    "50x35 70x5",
+    "50x40",
+    "50x37 70x3",
+    "50x36 70x4",
+    "50x33 70x7",
+    "50x38 70x2",
+    "50x37 70x3",
+    "70x40",
+    "70x22 10x16 e0* 70",
+};
+
+const std::vector<std::string> kPage6Text = {
+    "The SCORE BOX in the upper right corner",
+    "will be updated after each problem.",
+    "Below the SCORE BOX is a box that holds",
+    "the count of the problems answered.",
+    "Type the answer into the answer box and",
+    "press the ENTER/RETURN key. If the",
+    "answer is correct a new problem is given",
+    "in the next level of the grid.",
+    "If the answer is incorrect it will",
+    "appear in yellow and the computer will",
+    "beep. You can then enter another answer.",
+    "If the second answer is correct a new",
+    "problem appears in the next level of the",
+    "grid. If the second answer is incorrect",
+    "the computer will make a harsh sound and",
+    "the correct answer appears in flashing",
+    "red. A short time later the grid clears",
+    "to the bottom level and you must start",
+    "back up.",
+    "When you get to the top level and answer",
+    "the problem correctly a siren sounds and",
+    "the grid clears to the bottom level and",
+    "you can continue solving problems.",
+    "",
+    "                      F1 to continue :█",
+};
+const std::vector<std::string> kPage6Colours = {
+    "e0x39 70",
+    "e0x35 70x5",
+    "e0x39 70",
+    "e0x35 70x5",
+    "50x39 70",
+    "50x34 70x6",
+    "50x40",
+    "50x30 70x10",
+    "e0x34 70x6",
+    "e0x38 70x2",
+    "e0x40",
+    "e0x37 70x3",
+    "e0x40",
+    "e0x39 70",
+    "e0x40",
+    "e0x38 70x2",
+    "e0x39 70",
+    "e0x38 70x2",
+    "e0x8 70x32",
+    "50x40",
+    "50x40",
+    "50x39 70",
+    "50x34 70x6",
+    "70x40",
+    "70x22 10x16 e0* 70",
+};
+
+struct HelpPicture {
     int page;
-    const char* rows;
+    const std::vector<std::string>& text;
+    const std::vector<std::string>& colours;
 };
 
-const PageTable kTables[] = {
-    {1, R"rows(| 1 | 2 | 2 on 0 | 37 full blocks (character 219) |
-| 2 | 2 | 4 on 2 | " SUBTRACTION WORK SLATE INSTRUCTIONS " |
-| 3 | 2 | 2 on 0 | 37 full blocks (character 219) |
-| 5 | 1 | 2 on 0 | "At the start, the cursor is located" |
-| 6 | 1 | 2 on 0 | "above the minuend (top number) in the" |
-| 7 | 1 | 2 on 0 | "one's column (right column). If the" |
-| 8 | 1 | 2 on 0 | "minuend is greater than the subtrahend" |
-| 9 | 1 | 2 on 0 | "(number to be subtracted) press the" |
-| 10 | 1 | 2 on 0 | "space bar or the " [34] "0" [34] " key and the cursor" |
-| 11 | 1 | 2 on 0 | "moves to just below the subtrahend in" |
-| 12 | 1 | 2 on 0 | "the one's column." |
-| 13 | 1 | 4 on 0 | "If the minuend is smaller than the" |
-| 14 | 1 | 4 on 0 | "subtrahend, type the " [34] "1" [34] " key. and notice" |
-| 15 | 1 | 4 on 0 | "what happens. A " [34] "1" [34] " appears where the" |
-| 16 | 1 | 4 on 0 | "cursor was, and this " [34] "1" [34] " and the number" |
-| 17 | 1 | 4 on 0 | "in the minuend are encased in red. This" |
-| 18 | 1 | 4 on 0 | "shows that the number in the minuend has" |
-| 19 | 1 | 4 on 0 | "had ten added to it. At the same time" |
-| 20 | 1 | 4 on 0 | "the number in the minuend of the ten's" |
-| 21 | 1 | 4 on 0 | "column has been decreased by one and the" |
-| 22 | 1 | 4 on 0 | "new number appears in yellow. (This is" |
-| 23 | 1 | 4 on 0 | "called " [34] "borrowing" [34] ". See your math book" |
-| 25 | 22 | 1 on 0 | "F5 to continue :" |
-| 25 | 38 | 30 on 0 | one full block (character 219) |
-)rows"},
-    {2, R"rows(| 1 | 1 | 4 on 0 | "if you aren't familiar with this.)" |
-| 2 | 1 | 2 on 0 | "If you move down and notice that you" |
-| 3 | 1 | 2 on 0 | "should have borrowed, or you have" |
-| 4 | 1 | 2 on 0 | "borrowed and notice that you should" |
-| 5 | 1 | 2 on 0 | "not have borrowed, then just press the" |
-| 6 | 1 | 2 on 0 | "UP ARROW key and you can correct the" |
-| 7 | 1 | 2 on 0 | "mistake." |
-| 8 | 1 | 4 on 0 | "The cursor now appears just below the" |
-| 9 | 1 | 4 on 0 | "subtrahend in the one's column. Subtract" |
-| 10 | 1 | 4 on 0 | "the subtrahend from the minuend and type" |
-| 11 | 1 | 4 on 0 | "that number. The cursor moves left to" |
-| 12 | 1 | 4 on 0 | "the ten's column. (If you have made a" |
-| 13 | 1 | 4 on 0 | "mistake in the one's column, use the" |
-| 14 | 1 | 4 on 0 | "RIGHT ARROW key to move right and" |
-| 15 | 1 | 4 on 0 | "correct the error.) Subtract the" |
-| 16 | 1 | 4 on 0 | "subtrahend from the minuend and type" |
-| 17 | 1 | 4 on 0 | "that number, and your answer will" |
-| 18 | 1 | 4 on 0 | "automatically appear in the answer box," |
-| 19 | 1 | 4 on 0 | "(unless this is a second incorrect" |
-| 20 | 1 | 4 on 0 | "answer, then the correct answer will" |
-| 21 | 1 | 4 on 0 | "appear) and the results will be the same" |
-| 22 | 1 | 4 on 0 | "as if you entered your answer directly" |
-| 23 | 1 | 4 on 0 | "into the answer box." |
-| 25 | 23 | 1 on 0 | "F5 to continue :" |
-| 25 | 39 | 30 on 0 | one full block (character 219) |
-)rows"},
-    {3, R"rows(| 1 | 4 | 4 on 0 | 34 full blocks (character 219) |
-| 2 | 4 | 2 on 4 | " ADDITION WORK SLATE INSTRUCTIONS " |
-| 3 | 4 | 4 on 0 | 34 full blocks (character 219) |
-| 5 | 1 | 2 on 0 | "At the start the cursor is at the answer" |
-| 6 | 1 | 2 on 0 | "area just below the right column. Add" |
-| 7 | 1 | 2 on 0 | "the two numbers in this column. If the" |
-| 8 | 1 | 2 on 0 | "sum is less than ten then type that sum." |
-| 9 | 1 | 2 on 0 | "If the sum is greater than nine then" |
-| 10 | 1 | 2 on 0 | "type the right side number of that sum." |
-| 11 | 1 | 2 on 0 | "The cursor jumps to the top of the next" |
-| 12 | 1 | 2 on 0 | "column. If the previous sum was less" |
-| 13 | 1 | 2 on 0 | "than ten then type the number " [34] "0" [34] ". If it" |
-| 14 | 1 | 2 on 0 | "was larger than nine then type the left" |
-| 15 | 1 | 2 on 0 | "number of that sum (This is known as" |
-| 16 | 1 | 2 on 0 | [34] "carrying" [34] ". Check your math book if you" |
-| 17 | 1 | 2 on 0 | "aren't familiar with this procedure.)." |
-| 18 | 1 | 2 on 0 | "The cursor jumps down to the answer" |
-| 19 | 1 | 2 on 0 | "line. Add the numbers in this column," |
-| 20 | 1 | 2 on 0 | "including the carry number, and continue" |
-| 21 | 1 | 2 on 0 | "the same procedures until you have" |
-| 22 | 1 | 2 on 0 | "completed the answer." |
-| 25 | 23 | 1 on 0 | "F5 to continue :" |
-| 25 | 39 | 30 on 0 | one full block (character 219) |
-)rows"},
-    {4, R"rows(| 1 | 1 | 4 on 0 | "When you have typed an answer that" |
-| 2 | 1 | 4 on 0 | "contains the same number of digits as" |
-| 3 | 1 | 4 on 0 | "the correct answer, that answer will" |
-| 4 | 1 | 4 on 0 | "automatically appear in the answer box," |
-| 5 | 1 | 4 on 0 | "(unless this is a second incorrect" |
-| 6 | 1 | 4 on 0 | "answer, then the correct answer will" |
-| 7 | 1 | 4 on 0 | "appear) and the results will be the same" |
-| 8 | 1 | 4 on 0 | "as if you entered your answer directly" |
-| 9 | 1 | 4 on 0 | "into the answer box." |
-| 25 | 23 | 1 on 0 | "F5 to continue :" |
-| 25 | 39 | 30 on 0 | one full block (character 219) |
-)rows"},
-    {5, R"rows(| 1 | 9 | 4 on 0 | 22 full blocks (character 219) |
-| 2 | 9 | 2 on 4 | " PROGRAM INSTRUCTIONS " |
-| 3 | 9 | 4 on 0 | 22 full blocks (character 219) |
-| 5 | 1 | 14 on 0 | "On the bottom row of the grid is a math" |
-| 6 | 1 | 14 on 0 | "problem. To the right of the grid is a" |
-| 7 | 1 | 14 on 0 | "green answer box, with a flashing" |
-| 8 | 1 | 14 on 0 | "cursor." |
-| 9 | 1 | 5 on 0 | "At the left of the grid is a slate" |
-| 10 | 1 | 5 on 0 | "board, with either the word " [34] "SUB" [34] " or" |
-| 11 | 1 | 5 on 0 | [34] "ADD" [34] " as the heading. This identifies" |
-| 12 | 1 | 5 on 0 | "the type of math problem that you are" |
-| 13 | 1 | 5 on 0 | "solving, either subtraction or addition." |
-| 14 | 1 | 5 on 0 | "You can select the use of this slate" |
-| 15 | 1 | 5 on 0 | "board at any time by pressing the F5" |
-| 16 | 1 | 5 on 0 | "key. The board is to be used whenever" |
-| 17 | 1 | 5 on 0 | "you can't solve the problem in your" |
-| 18 | 1 | 5 on 0 | "head. We suggest that you use this board" |
-| 19 | 1 | 5 on 0 | "only when you really need it. You can" |
-| 20 | 1 | 5 on 0 | "get instructions for using the board" |
-| 21 | 1 | 5 on 0 | "when you have selected its use by" |
-| 22 | 1 | 5 on 0 | "pressing the F5 key, and then pressing" |
-| 23 | 1 | 5 on 0 | "the F5 key again for the Help screen." |
-| 25 | 23 | 1 on 0 | "F1 to continue :" |
-| 25 | 39 | 30 on 0 | one full block (character 219) |
-)rows"},
-    {6, R"rows(| 1 | 1 | 14 on 0 | "The SCORE BOX in the upper right corner" |
-| 2 | 1 | 14 on 0 | "will be updated after each problem." |
-| 3 | 1 | 14 on 0 | "Below the SCORE BOX is a box that holds" |
-| 4 | 1 | 14 on 0 | "the count of the problems answered." |
-| 5 | 1 | 5 on 0 | "Type the answer into the answer box and" |
-| 6 | 1 | 5 on 0 | "press the ENTER/RETURN key. If the" |
-| 7 | 1 | 5 on 0 | "answer is correct a new problem is given" |
-| 8 | 1 | 5 on 0 | "in the next level of the grid." |
-| 9 | 1 | 14 on 0 | "If the answer is incorrect it will" |
-| 10 | 1 | 14 on 0 | "appear in yellow and the computer will" |
-| 11 | 1 | 14 on 0 | "beep. You can then enter another answer." |
-| 12 | 1 | 14 on 0 | "If the second answer is correct a new" |
-| 13 | 1 | 14 on 0 | "problem appears in the next level of the" |
-| 14 | 1 | 14 on 0 | "grid. If the second answer is incorrect" |
-| 15 | 1 | 14 on 0 | "the computer will make a harsh sound and" |
-| 16 | 1 | 14 on 0 | "the correct answer appears in flashing" |
-| 17 | 1 | 14 on 0 | "red. A short time later the grid clears" |
-| 18 | 1 | 14 on 0 | "to the bottom level and you must start" |
-| 19 | 1 | 14 on 0 | "back up." |
-| 20 | 1 | 5 on 0 | "When you get to the top level and answer" |
-| 21 | 1 | 5 on 0 | "the problem correctly a siren sounds and" |
-| 22 | 1 | 5 on 0 | "the grid clears to the bottom level and" |
-| 23 | 1 | 5 on 0 | "you can continue solving problems." |
-| 25 | 23 | 1 on 0 | "F1 to continue :" |
-| 25 | 39 | 30 on 0 | one full block (character 219) |
-)rows"},
-};
-
-struct ExpectedCell {
-    bool listed = false;
-    std::uint8_t ch = 32;
-    int fg = 0, bg = 0;
-    bool blink = false;
-};
-using ExpectedPage = std::array<std::array<ExpectedCell, kCols>, kRows>;
-
-// The characters a table's Text column stands for.
-std::string tableText(const std::string& text) {
-    std::smatch m;
-    if (std::regex_match(text, m, std::regex(R"((\d+|one) full blocks? \(character 219\))")))
-        return std::string(m[1] == "one" ? 1 : std::stoul(m[1]), '\xDB');
-    std::string out;
-    const std::regex piece(R"re("([^"]*)"|\[34\]|\s+)re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), piece); it != std::sregex_iterator(); ++it) {
-        if ((*it)[0] == "[34]") out += '"';
-        else if ((*it)[1].matched) out += (*it)[1].str();
-    }
-    return out;
-}
-
-ExpectedPage expectedPage(const char* rows) {
-    ExpectedPage page{};
-    std::istringstream in(rows);
-    const std::regex rowPattern(R"(\| (\d+) \| (\d+) \| (\d+) on (\d+) \| (.*) \|)");
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (!std::regex_match(line, m, rowPattern)) {
-            ADD_FAILURE() << "unreadable table row: " << line;
-            continue;
-        }
-        const int row = std::stoi(m[1]);
-        const int col = std::stoi(m[2]);
-        const int fg = std::stoi(m[3]);
-        const int bg = std::stoi(m[4]);
-        const std::string chars = tableText(m[5]);
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            ExpectedCell& c = page[row - 1][col - 1 + static_cast<int>(i)];
-            c = ExpectedCell{true, static_cast<std::uint8_t>(chars[i]), fg % 16, bg, fg >= 16};
-        }
-    }
-    return page;
-}
-
-TEST(HelpPages, EveryScreenMatchesItsTableCellByCell) {
+TEST(HelpPages, EveryScreenMatchesItsPicture) {
     World world;  // draws the help pages as the game's start-up does
-    const ConsoleMemory& mem = world.platform.memory();
-    for (const PageTable& table : kTables) {
-        const ExpectedPage expected = expectedPage(table.rows);
-        int mismatches = 0;
-        for (int r = 1; r <= kRows; ++r) {
-            for (int c = 1; c <= kCols; ++c) {
-                const ExpectedCell& want = expected[r - 1][c - 1];
-                const Cell& got = cellAt(mem, table.page, r, c);
-                const bool ok = want.listed ? got.ch == want.ch && attrFg(got.attr) == want.fg &&
-                                                  attrBg(got.attr) == want.bg && attrBlink(got.attr) == want.blink
-                                            : got.ch == 32 && attrBg(got.attr) == 0;
-                if (!ok && ++mismatches <= 5)
-                    ADD_FAILURE() << "page " << table.page << " row " << r << " column " << c << ": got code "
-                                  << int(got.ch) << " colour " << attrFg(got.attr) << " on " << attrBg(got.attr)
-                                  << (attrBlink(got.attr) ? " blinking" : "") << ", want code " << int(want.ch)
-                                  << (want.listed ? " colour " + std::to_string(want.fg) + " on " +
-                                                        std::to_string(want.bg)
-                                                  : std::string(" on black"));
-            }
-        }
-        EXPECT_EQ(mismatches, 0) << "page " << table.page;
+    const HelpPicture pictures[] = {
+        {1, kPage1Text, kPage1Colours}, {2, kPage2Text, kPage2Colours}, {3, kPage3Text, kPage3Colours},
+        {4, kPage4Text, kPage4Colours}, {5, kPage5Text, kPage5Colours}, {6, kPage6Text, kPage6Colours},
+    };
+    for (const HelpPicture& picture : pictures) {
+        SCOPED_TRACE("page " + std::to_string(picture.page));
+        expectScreen(world.platform.memory(), picture.page, picture.text, picture.colours);
     }
 }
 

@@ -39,7 +39,7 @@ TEST(MenuHandOffTest, EachChoiceWritesItsLineAndStartsTheGame) {
         const Screen end = Screen::of(w.platform.memory(), 0);
         for (int row = 1; row <= kRows; ++row)
             EXPECT_EQ(end.text(row), row == 10 ? blanks(13) + "Please Wait!" + blanks(15) : blanks(kCols));
-        EXPECT_EQ(end.colours(10), colourRuns({{13, "10"}, {12, "e0*"}, {15, "10"}}));
+        EXPECT_EQ(end.colours(10), "10x13 e0*x12 10x15");
     }
 }
 

@@ -33,7 +33,7 @@ TEST(MenuRecoveryTest, MessagesAreTheSystemsOwn) {
 void expectMessageFrom(const Screen& s, int row, const std::string& message) {
     EXPECT_EQ(s.text(row), message.substr(0, 40));
     EXPECT_EQ(s.text(row + 1, 1, static_cast<int>(message.size()) - 40), message.substr(40));
-    EXPECT_EQ(s.colours(row), colourRuns({{40, "40*"}}));
+    EXPECT_EQ(s.colours(row), "40*x40");
     EXPECT_TRUE(s.cursorShown);
     EXPECT_EQ(s.cursorRow, row + 1);
     EXPECT_EQ(s.cursorCol, static_cast<int>(message.size()) - 40 + 1);

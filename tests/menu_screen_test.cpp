@@ -7,39 +7,66 @@
 namespace zel::menu_test {
 namespace {
 
-const std::string kBoxTop = "        ╔══════════════════════╗        ";
-std::string boxRow(const std::string& inside) { return blanks(8) + "║" + inside + "║" + blanks(8); }
-const std::string kBoxSide = boxRow(blanks(22));
-const std::string kBoxBottom = "        ╚══════════════════════╝        ";
+// The title screen as it stands while the prompt waits for the first time.
+const std::vector<std::string> kMenuText = {
+    "        ╔══════════════════════╗",
+    "        ║      TALLIQUORN      ║",
+    "        ║                      ║",
+    "        ║      addition &      ║",
+    "        ║                      ║",
+    "        ║      subtraction     ║",
+    "        ╚══════════════════════╝",
+    "",
+    "",
+    "",
+    "         1..addition problems",
+    "",
+    "         2..subtraction problems",
+    "",
+    "         3..mixed problems",
+    "",
+    "         4..quit",
+    "",
+    "",
+    "select->:",
+    "",
+    "",
+    "",
+    "",
+    "",
+};
+const std::vector<std::string> kMenuColours = {
+    "20x8 13x24 20x8",
+    "20x8 13x24 20x8",
+    "20x8 13x24 20x8",
+    "20x8 13x7 03x10 13x7 20x8",
+    "20x8 13x24 20x8",
+    "20x8 13x7 43x11 13x6 20x8",
+    "20x8 13x24 20x8",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "10x9 20x31",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+    "20x40",
+};
 
-// The title screen, row by row, as it stands while the prompt waits.
-void expectTitleScreen(const Screen& s) {
-    const std::string box = colourRuns({{8, "20"}, {24, "13"}, {8, "20"}});
-    EXPECT_EQ(s.text(1), kBoxTop);
-    EXPECT_EQ(s.text(2), boxRow(blanks(2) + "    TALLIQUORN    " + blanks(2)));
-    EXPECT_EQ(s.text(3), kBoxSide);
-    EXPECT_EQ(s.text(4), boxRow(blanks(6) + "addition &" + blanks(6)));
-    EXPECT_EQ(s.text(5), kBoxSide);
-    EXPECT_EQ(s.text(6), boxRow(blanks(6) + "subtraction" + blanks(5)));
-    EXPECT_EQ(s.text(7), kBoxBottom);
-    for (int r : {1, 2, 3, 5, 7}) EXPECT_EQ(s.colours(r), box) << "row " << r;
-    EXPECT_EQ(s.colours(4), colourRuns({{8, "20"}, {7, "13"}, {10, "03"}, {7, "13"}, {8, "20"}}));
-    EXPECT_EQ(s.colours(6), colourRuns({{8, "20"}, {7, "13"}, {11, "43"}, {6, "13"}, {8, "20"}}));
-
-    const std::string items[] = {"1..addition problems", "2..subtraction problems", "3..mixed problems",
-                                 "4..quit"};
-    for (int r = 8; r <= 25; ++r) {
-        std::string want = blanks(kCols);
-        if (r >= 11 && r <= 17 && r % 2 == 1) {
-            const std::string& item = items[(r - 11) / 2];
-            want = blanks(9) + item + blanks(kCols - 9 - item.size());
-        }
-        if (r == 20) want = "select->:" + blanks(31);
-        EXPECT_EQ(s.text(r), want) << "row " << r;
-        if (r != 20) {
-            EXPECT_EQ(s.colours(r), colourRuns({{40, "20"}})) << "row " << r;
-        }
-    }
+// The same picture with one row of colours changed.
+std::vector<std::string> withColours(std::vector<std::string> colours, int row, std::string runs) {
+    colours[static_cast<std::size_t>(row - 1)] = std::move(runs);
+    return colours;
 }
 
 TEST(MenuScreenTest, TitleBoxSubtitleMenuLinesAndPrompt) {
@@ -47,8 +74,7 @@ TEST(MenuScreenTest, TitleBoxSubtitleMenuLinesAndPrompt) {
     w.run();
     ASSERT_GE(w.platform.waits.size(), 1u);
     const Screen& s = w.platform.waits[0];
-    expectTitleScreen(s);
-    EXPECT_EQ(s.colours(20), colourRuns({{9, "10"}, {31, "20"}}));
+    expectScreen(s.cells, kMenuText, kMenuColours);
     EXPECT_EQ(s.cursorRow, 20);
     EXPECT_EQ(s.cursorCol, 10);
     EXPECT_TRUE(s.cursorShown);
@@ -78,12 +104,13 @@ TEST(MenuScreenTest, AnyOtherKeyBeepsShowsTheMessageAndAsksAgain) {
 
         const Screen& shown = w.platform.waits[1];
         EXPECT_EQ(shown.text(20), "select->: SELECT 1, 2 , 3 OR 4 ONLY     ");
-        EXPECT_EQ(shown.colours(20), colourRuns({{9, "10"}, {1, "20"}, {25, "40*"}, {5, "20"}}));
+        EXPECT_EQ(shown.colours(20), "10x9 20 40*x25 20x5");
         EXPECT_FALSE(shown.cursorShown);
 
         const Screen& again = w.platform.waits[4];
-        expectTitleScreen(again);  // the menu lines neither repeated nor moved
-        EXPECT_EQ(again.colours(20), colourRuns({{9, "10"}, {1, "20"}, {25, "40*"}, {5, "20"}}));
+        // The menu lines neither repeated nor moved; the message was erased
+        // with blanks in its own colours.
+        expectScreen(again.cells, kMenuText, withColours(kMenuColours, 20, "10x9 20 40*x25 20x5"));
         EXPECT_EQ(again.cursorRow, 20);
         EXPECT_EQ(again.cursorCol, 10);
         EXPECT_TRUE(again.cursorShown);
@@ -155,7 +182,7 @@ TEST(MenuScreenTest, QuitShowsTheDigitClearsTheScreenAndLeavesTheFileEmpty) {
 
     const Screen end = Screen::of(w.platform.memory(), 0);
     EXPECT_TRUE(end.blank());
-    for (int row = 1; row <= kRows; ++row) EXPECT_EQ(end.colours(row), colourRuns({{40, "70"}}));
+    for (int row = 1; row <= kRows; ++row) EXPECT_EQ(end.colours(row), "70x40");
     EXPECT_FALSE(end.cursorShown);
 }
 

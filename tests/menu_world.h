@@ -16,6 +16,7 @@
 #include "console.h"
 #include "cp437.h"
 #include "file_calls.h"
+#include "golden_screen.h"
 #include "handoff.h"
 #include "headless_platform.h"
 #include "menu.h"
@@ -29,69 +30,30 @@ namespace zel::menu_test {
 // Page 0 as it stood at one moment.
 struct Screen {
     std::int64_t ns = 0;
-    std::array<std::array<Cell, kCols>, kRows> cells{};
+    Page cells{};
     int cursorRow = 1, cursorCol = 1;
     bool cursorShown = false;
 
     static Screen of(const ConsoleMemory& mem, std::int64_t ns) {
         Screen s;
         s.ns = ns;
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) s.cells[r][c] = mem.cells[0][r][c];
+        s.cells = pageOf(mem, 0);
         s.cursorRow = mem.cursor[0].row;
         s.cursorCol = mem.cursor[0].col;
         s.cursorShown = mem.cursorShown.load();
         return s;
     }
-    std::string text(int row) const {
-        std::string out;
-        for (const Cell& c : cells[row - 1]) appendUtf8(out, cp437ToUnicode(c.ch));
-        return out;
-    }
+    std::string text(int row) const { return rowGlyphs(cells, row); }
     // The text of columns from..to of a row.
-    std::string text(int row, int from, int to) const {
-        std::string out;
-        for (int c = from; c <= to; ++c) appendUtf8(out, cp437ToUnicode(cells[row - 1][c - 1].ch));
-        return out;
-    }
-    // As rowColours() gives it: "20 20 13 ..." with '*' after blinking cells.
-    std::string colours(int row) const {
-        static const char* hex = "0123456789abcdef";
-        std::string out;
-        for (int c = 0; c < kCols; ++c) {
-            if (c > 0) out.push_back(' ');
-            out.push_back(hex[attrFg(cells[row - 1][c].attr)]);
-            out.push_back(static_cast<char>('0' + attrBg(cells[row - 1][c].attr)));
-            if (attrBlink(cells[row - 1][c].attr)) out.push_back('*');
-        }
-        return out;
-    }
+    std::string text(int row, int from, int to) const { return rowGlyphs(cells, row, from, to - from + 1); }
+    // The colours of a row as runs (golden_screen.h).
+    std::string colours(int row) const { return colourRuns(cells, row); }
     bool blank() const {
         for (int r = 1; r <= kRows; ++r)
             if (text(r) != std::string(kCols, ' ')) return false;
         return true;
     }
 };
-
-// A row's colours built from runs: {{8, "20"}, {24, "13*"}, ...}; the runs
-// are padded to 40 cells with the last one.
-inline std::string colourRuns(std::initializer_list<std::pair<int, const char*>> runs) {
-    std::string out;
-    int n = 0;
-    const char* last = "70";
-    for (const auto& [count, pair] : runs) {
-        for (int i = 0; i < count; ++i, ++n) {
-            if (n > 0) out.push_back(' ');
-            out += pair;
-        }
-        last = pair;
-    }
-    for (; n < kCols; ++n) {
-        out.push_back(' ');
-        out += last;
-    }
-    return out;
-}
 
 // The headless platform that keeps a picture of the screen at every wait
 // for input, and lets a test act just before a wait (remove the write

@@ -38,9 +38,9 @@ TEST(AdditionSlate, OpensWithTheOperandsRightAlignedAndTheCursorOnTheOnesColumn)
     EXPECT_EQ(world.text(10, 4, 3), " 47");
     EXPECT_EQ(world.text(11, 4, 3), " 38");
     EXPECT_EQ(world.text(12, 4, 3), "\xC4\xC4\xC4");
-    for (int row : {10, 11, 12}) EXPECT_EQ(world.colours(row, 4, 3), "20 20 20");
+    for (int row : {10, 11, 12}) EXPECT_EQ(world.colours(row, 4, 3), "20x3");
     EXPECT_EQ(world.text(17, 1, 9), "F5 = HELP");
-    EXPECT_EQ(world.colours(17, 1, 9), "40 40 40 40 40 40 40 40 40");
+    EXPECT_EQ(world.colours(17, 1, 9), "40x9");
     EXPECT_EQ(world.cursor(), Pos(13, 6));
     EXPECT_EQ(world.state.savedCursorRow, 21.0f);
     EXPECT_EQ(world.state.savedCursorCol, 24.0f);
@@ -56,10 +56,10 @@ TEST(AdditionSlate, FortySevenPlusThirtyEight) {
     EXPECT_EQ(world.text(9, 4, 3), " 1 ");
     EXPECT_EQ(world.colours(9, 5, 1), "40");
     EXPECT_EQ(world.text(13, 4, 3), " 85");
-    EXPECT_EQ(world.colours(13, 5, 2), "20 20");
+    EXPECT_EQ(world.colours(13, 5, 2), "20x2");
     // Handed back: right-aligned in the answer box, green, label erased.
     EXPECT_EQ(world.text(21, 24, 3), " 85");
-    EXPECT_EQ(world.colours(21, 24, 3), "20 20 20");
+    EXPECT_EQ(world.colours(21, 24, 3), "20x3");
     EXPECT_EQ(world.text(17, 1, 9), "         ");
     EXPECT_EQ(world.state.answerText, " 85");
     EXPECT_EQ(world.state.answerValue, 85.0f);
@@ -82,7 +82,7 @@ TEST(AdditionSlate, NinetySixPlusFiftySevenVisitsTheHundredsColumn) {
     world.problem(96, 57, '+');
     EXPECT_EQ(world.open(keys), SlateOutcome::HandedBack);
     EXPECT_EQ(world.text(9, 4, 2), "11");
-    EXPECT_EQ(world.colours(9, 4, 2), "40 40");
+    EXPECT_EQ(world.colours(9, 4, 2), "40x2");
     EXPECT_EQ(world.text(13, 4, 3), "153");
     EXPECT_EQ(world.text(21, 24, 3), "153");
     EXPECT_EQ(world.state.answerValue, 153.0f);

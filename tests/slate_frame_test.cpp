@@ -129,7 +129,7 @@ TEST(Slate, EscEndsTheGameWithAClearedScreenWhereAccepted) {
         EXPECT_EQ(world.open(then(step.toStep, {kEsc})), SlateOutcome::Quit);
         for (int r = 1; r <= kRows; ++r) {
             EXPECT_EQ(world.text(r, 1, kCols), std::string(kCols, ' '));
-            EXPECT_EQ(world.colours(r, 1, 3), "70 70 70");
+            EXPECT_EQ(world.colours(r, 1, 3), "70x3");
         }
         EXPECT_EQ(world.con.foreground(), 7);
     }
@@ -165,7 +165,7 @@ TEST(Slate, ReopenedSubtractionSlateClearsTheBorrowAndKeepsTheAnswerRow) {
     EXPECT_EQ(world.open({}), std::nullopt);
     EXPECT_EQ(world.text(9, 4, 3), "   ");
     EXPECT_EQ(world.text(10, 4, 3), " 52");
-    EXPECT_EQ(world.colours(10, 5, 2), "20 20");
+    EXPECT_EQ(world.colours(10, 5, 2), "20x2");
     EXPECT_EQ(world.text(13, 6, 1), "5");
     EXPECT_EQ(world.cursor(), Pos(9, 6));
 }

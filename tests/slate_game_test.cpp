@@ -43,7 +43,7 @@ public:
     }
 
     std::string text(int row, int col, int n) { return cellText(platform.memory(), row, col, n); }
-    std::string colours(int row, int col, int n) { return cellColours(platform.memory(), row, col, n); }
+    std::string colours(int row, int col, int n) { return colourRuns(platform.memory(), 0, row, col, n); }
     std::pair<int, int> cursor() const { return {con.cursorRow(), con.cursorCol()}; }
 
     HeadlessPlatform platform;
@@ -125,7 +125,7 @@ void slateAnswerWrongThenRight(int problemType) {
     GameRun run(problemType);
     run.play(firstTry + slateKeys(p, p.answer()));
     EXPECT_EQ(run.text(21, 24, 3), field3(p.answer()));
-    EXPECT_EQ(run.colours(21, 24, 3), "20 20 20");
+    EXPECT_EQ(run.colours(21, 24, 3), "20x3");
     EXPECT_EQ(run.text(5, 31, 5), "100.0");  // wrong once, then right: a correct problem
     EXPECT_EQ(run.text(9, 32, 3), "  1");
     EXPECT_EQ(run.cursor(), std::make_pair(19, 24));  // one rung up, the next problem waiting

@@ -48,7 +48,7 @@ TEST(SubtractionSlate, FiftyTwoMinusTwentySevenBorrows) {
     world.problem(52, 27, '-');
     EXPECT_EQ(world.open({key('1'), key('5'), key('2')}), SlateOutcome::HandedBack);
     EXPECT_EQ(world.text(13, 4, 3), " 25");
-    EXPECT_EQ(world.colours(13, 5, 2), "20 20");
+    EXPECT_EQ(world.colours(13, 5, 2), "20x2");
     EXPECT_EQ(world.text(21, 24, 3), " 25");
     EXPECT_EQ(world.state.answerValue, 25.0f);
     EXPECT_EQ(world.text(17, 1, 9), "         ");
@@ -74,7 +74,7 @@ TEST(SubtractionSlate, NoBorrowDrawsNothing) {
         EXPECT_EQ(world.open({noBorrow}), std::nullopt);
         EXPECT_EQ(world.text(9, 4, 3), "   ");
         EXPECT_EQ(world.text(10, 4, 3), " 58");
-        EXPECT_EQ(world.colours(10, 4, 3), "20 20 20");
+        EXPECT_EQ(world.colours(10, 4, 3), "20x3");
         EXPECT_EQ(world.cursor(), Pos(13, 6));
         EXPECT_EQ(world.bells(), 0);
 
@@ -101,7 +101,7 @@ TEST(SubtractionSlate, UpArrowDecidesTheBorrowAgain) {
     EXPECT_EQ(world.cursor(), Pos(9, 6));
     EXPECT_EQ(world.text(9, 4, 3), "   ");
     EXPECT_EQ(world.text(10, 4, 3), " 52");
-    EXPECT_EQ(world.colours(10, 5, 2), "20 20");
+    EXPECT_EQ(world.colours(10, 5, 2), "20x2");
     EXPECT_EQ(world.text(13, 5, 2), " 5");  // the ones digit stays until typed over
     EXPECT_EQ(world.state.slateDigitCount, 0.0f);
 

@@ -15,6 +15,7 @@
 #include "answer_box.h"
 #include "console.h"
 #include "game_state.h"
+#include "golden_screen.h"
 #include "headless_platform.h"
 #include "help_pages.h"
 #include "program_error.h"
@@ -45,21 +46,6 @@ using Keys = std::vector<KeyPress>;
 inline std::string cellText(const ConsoleMemory& mem, int row, int col, int n) {
     std::string out;
     for (int c = col; c < col + n; ++c) out.push_back(static_cast<char>(cellAt(mem, 0, row, c).ch));
-    return out;
-}
-
-// Their colours, as "FB" per cell (foreground hex digit, background digit,
-// '*' when blinking), separated by blanks: "20 40 04".
-inline std::string cellColours(const ConsoleMemory& mem, int row, int col, int n) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (int c = col; c < col + n; ++c) {
-        const auto a = cellAt(mem, 0, row, c).attr;
-        if (c > col) out.push_back(' ');
-        out.push_back(hex[attrFg(a)]);
-        out.push_back(static_cast<char>('0' + attrBg(a)));
-        if (attrBlink(a)) out.push_back('*');
-    }
     return out;
 }
 
@@ -118,7 +104,8 @@ public:
 
     const Cell& cell(int row, int col) { return cellAt(platform.memory(), 0, row, col); }
     std::string text(int row, int col, int n) { return cellText(platform.memory(), row, col, n); }
-    std::string colours(int row, int col, int n) { return cellColours(platform.memory(), row, col, n); }
+    // The colours of n cells of page 0 as runs (golden_screen.h): "20x3".
+    std::string colours(int row, int col, int n) { return colourRuns(platform.memory(), 0, row, col, n); }
     std::pair<int, int> cursor() const { return {con.cursorRow(), con.cursorCol()}; }
     bool cursorShown() { return platform.memory().cursorShown.load(); }
     int visiblePage() { return platform.memory().visiblePage.load(); }
