@@ -42,12 +42,6 @@ std::string roundedDigits(float value, int decimals) {
     return digits;
 }
 
-bool allZero(const std::string& digits) {
-    for (char c : digits)
-        if (c >= '1' && c <= '9') return false;
-    return true;
-}
-
 }  // namespace
 
 std::string formatNumber(std::string_view format, float value) {
@@ -65,7 +59,9 @@ std::string formatNumber(std::string_view format, float value) {
     }
     if (!std::isfinite(value)) throw ProgramError(kIllegalFunctionCall);
     std::string text = roundedDigits(value, decimals);
-    if (value < 0 && !allZero(text)) text.insert(text.begin(), '-');
+    // A negative value keeps its sign even when it rounds to zero: -0.04
+    // under "###.#" is " -0.0". Negative zero has none.
+    if (value < 0) text.insert(text.begin(), '-');
     if (static_cast<int>(text.size()) > width) return "%" + text;
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }

@@ -20,9 +20,9 @@ inline constexpr const char* kHandOffName = "Zelplay.DAT";
 float readHandOff(Console& console);
 
 // The same parse on bytes already read (exposed for tests and fuzzing):
-// leading blanks skipped, the text up to the first comma, blank, CR, LF or
-// the end read as a number. Throws "Input past end of file" when nothing
-// but blanks is there.
+// leading blanks (spaces only) skipped, the text up to the first comma,
+// blank, CR, LF or the end read as a number, an empty text as 0. Throws
+// "Input past end of file" for no bytes at all.
 float parseHandOff(const std::string& bytes);
 
 // The menu side. createHandOff creates "Zelplay.DAT" for writing, replacing

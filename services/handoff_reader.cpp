@@ -16,10 +16,11 @@ constexpr std::size_t kReadLimit = 4096;
 }  // namespace
 
 float parseHandOff(const std::string& bytes) {
+    // Only a file with no characters at all is past its end; blanks, or a
+    // line that ends at once, read as an empty field, which is 0.
+    if (bytes.empty()) throw ProgramError(kInputPastEnd);
     std::size_t i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-    if (i == bytes.size()) throw ProgramError(kInputPastEnd);
+    while (i < bytes.size() && bytes[i] == ' ') ++i;
     std::size_t end = i;
     while (end < bytes.size() && bytes[end] != ',' && bytes[end] != ' ' && bytes[end] != '\r' &&
            bytes[end] != '\n')

@@ -34,6 +34,12 @@ TEST(NumberFields, RoundOnTheExactDecimalValueAndOverflowWithPercent) {
         {"###", -5, " -5"},
         {"##", -12, "%-12"},
         {"###", 0.4f, "  0"},
+        // A negative value rounding to zero keeps its sign before the first digit.
+        {"###.#", -0.04f, " -0.0"},
+        {"##", -0.4f, "-0"},
+        {"###", -0.5f, " -1"},
+        {"###", -0.0f, "  0"},
+        {"###.#", -99.96f, "%-100.0"},
         {"###", 999.5f, "%1000"},
     };
     for (const auto& c : cases) {

@@ -243,7 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOffCase{"0\r\n", "ADD/SUB", true, '?'}, HandOffCase{"2,1", "  ADD", false, '+'},
                       // Values the menu program never writes are played as mixed.
                       HandOffCase{"7\r\n", "ADD/SUB", true, '?'}, HandOffCase{"1.5\r\n", "ADD/SUB", true, '?'},
-                      HandOffCase{"-1\r\n", "ADD/SUB", true, '?'}, HandOffCase{"abc\r\n", "ADD/SUB", true, '?'}));
+                      HandOffCase{"-1\r\n", "ADD/SUB", true, '?'}, HandOffCase{"abc\r\n", "ADD/SUB", true, '?'},
+                      // A file with characters but no number reads 0.
+                      HandOffCase{"  \r\n", "ADD/SUB", true, '?'}, HandOffCase{"\r\n2\r\n", "ADD/SUB", true, '?'},
+                      HandOffCase{"\t2\r\n", "  ADD", false, '+'}));
 
 struct BadHandOff {
     bool present;
@@ -280,8 +283,7 @@ TEST_P(BadHandOffFiles, StopTheGameBeforeAnythingIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Game, BadHandOffFiles,
                          ::testing::Values(BadHandOff{false, "", "File not found"},
-                                           BadHandOff{true, "", "Input past end of file"},
-                                           BadHandOff{true, "  \r\n", "Input past end of file"}));
+                                           BadHandOff{true, "", "Input past end of file"}));
 
 }  // namespace
 }  // namespace zel::game_test

@@ -23,7 +23,9 @@ TEST(HandOffParse, FirstNumberOnly) {
     const std::pair<std::string, float> cases[] = {
         {"2\r\n", 2}, {"1\r\n", 1}, {"0\r\n", 0}, {"2,1", 2},     {"2 1", 2},
         {"  1\r\n", 1}, {"abc\r\n", 0}, {"1.5", 1.5f}, {"-1", -1}, {std::string("\0\x01", 2), 0},
-        {"\r\n7", 7},
+        // Only spaces are skipped; the field ends at the first comma, blank,
+        // CR or LF, and the number reader skips tabs inside it.
+        {"\r\n7", 0}, {"\t 2", 0}, {"\t2", 2}, {"\n2", 0}, {" \r\n2", 0}, {"   ", 0}, {"   \r\n", 0},
     };
     for (const auto& [bytes, value] : cases) {
         SCOPED_TRACE(bytes);
@@ -40,9 +42,10 @@ int codeOf(const std::string& bytes) {
     return 0;
 }
 
-TEST(HandOffParse, NothingButBlanksIsInputPastEnd) {
+TEST(HandOffParse, OnlyAFileWithNoCharactersIsInputPastEnd) {
     EXPECT_EQ(codeOf(""), kInputPastEnd);
-    EXPECT_EQ(codeOf("   \r\n"), kInputPastEnd);
+    EXPECT_EQ(codeOf(" "), 0);
+    EXPECT_EQ(codeOf("\r\n"), 0);
 }
 
 struct HandOffFileTest : ::testing::Test {
@@ -105,7 +108,9 @@ TEST_F(HandOffFileTest, EndlessOrHugeInputNeverHangs) {
         std::ofstream big(dir / "Zelplay.DAT", std::ios::binary);
         big << std::string(3'000'000, ' ') << "2\r\n";
     }
-    EXPECT_EQ(readCode(), kInputPastEnd);  // only a small prefix is read
+    // Only a small prefix is read: blanks as far as it goes, an empty field.
+    EXPECT_EQ(readCode(), 0);
+    EXPECT_EQ(readHandOff(con), 0.0f);
 }
 
 }  // namespace

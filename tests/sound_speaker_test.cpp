@@ -2,6 +2,9 @@
 // what the player starts and when, and stop-all.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "console.h"
 #include "headless_platform.h"
 #include "program_error.h"
@@ -165,7 +168,7 @@ TEST_F(SpeakerTest, HandingOverStopsTheSoundAndTheNextProgramStartsAfresh) {
 }
 
 TEST_F(SpeakerTest, OutOfRangeTonesAreIllegalFunctionCalls) {
-    const std::pair<double, double> bad[] = {{36, 1}, {1, 1}, {0, 1}, {32768, 1}, {440, 0}, {440, -1}, {440, 65536}};
+    const std::pair<double, double> bad[] = {{36, 1}, {1, 1}, {0, 1}, {32768, 1}, {440, 0}, {440, -1}, {440, std::nan("")}};
     for (auto [hz, ticks] : bad) {
         try {
             con.playTone(hz, ticks);
@@ -179,6 +182,19 @@ TEST_F(SpeakerTest, OutOfRangeTonesAreIllegalFunctionCalls) {
     playOut();
     ASSERT_EQ(log().size(), 2u);
     EXPECT_EQ(log()[1].entry, (SoundEntry{36, 16}));
+}
+
+// The length rule caps a tone at 65535 sound ticks: a longer duration plays
+// for that long instead of being refused.
+TEST_F(SpeakerTest, ATooLongToneIsCappedAt65535SoundTicks) {
+    const double durations[] = {1985, 1986, 65535, 65536, 1e30, std::numeric_limits<double>::infinity()};
+    for (const double ticks : durations) {
+        con.playTone(440, ticks);
+        platform.advanceMs(120'000);  // each plays out before the next
+    }
+    ASSERT_EQ(log().size(), std::size(durations));
+    EXPECT_EQ(log()[0].entry, (SoundEntry{speakerDivisor(440), 65505}));  // 43670 + 21835, under the cap
+    for (std::size_t i = 1; i < log().size(); ++i) EXPECT_EQ(log()[i].entry.ticks, 65535) << durations[i];
 }
 
 }  // namespace
