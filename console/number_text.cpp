@@ -24,22 +24,31 @@ std::string roundedDigits(float value, int decimals) {
     std::string frac = s.substr(point + 1);
     std::string digits = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
     const bool up = frac[static_cast<std::size_t>(decimals)] >= '5';
+    bool carry = false;
     if (up) {
         int i = static_cast<int>(digits.size()) - 1;
         while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0)
-            digits.insert(digits.begin(), '1');
+            carry = true;
         else
             ++digits[static_cast<std::size_t>(i)];
     }
-    // Drop leading zeros of the whole part, keeping one.
-    std::size_t intLen = digits.size() - static_cast<std::size_t>(decimals);
+    // Drop leading zeros of the whole part, keeping one. The text is built
+    // by appending only (an insert at the front draws a false -Wrestrict
+    // from GCC 12 at -O3).
+    const std::size_t intLen = digits.size() - static_cast<std::size_t>(decimals);
     std::size_t lead = 0;
-    while (lead + 1 < intLen && digits[lead] == '0') ++lead;
-    digits.erase(0, lead);
-    intLen -= lead;
-    if (decimals > 0) digits.insert(intLen, ".");
-    return digits;
+    if (!carry)
+        while (lead + 1 < intLen && digits[lead] == '0') ++lead;
+    std::string out;
+    out.reserve(digits.size() + 2);
+    if (carry) out.push_back('1');
+    out.append(digits, lead, intLen - lead);
+    if (decimals > 0) {
+        out.push_back('.');
+        out.append(digits, intLen, std::string::npos);
+    }
+    return out;
 }
 
 }  // namespace

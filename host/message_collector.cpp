@@ -26,7 +26,9 @@ std::string MessageCollector::text() const {
     std::string out = kept_;
     if (dropped_ > 0) {
         if (!out.empty() && out.back() != '\n') out += '\n';
-        out += "(" + std::to_string(dropped_) + " more bytes of messages left out)\n";
+        out += '(';
+        out += std::to_string(dropped_);
+        out += " more bytes of messages left out)\n";
     }
     return out;
 }

@@ -20,7 +20,10 @@ namespace {
 
 void showKey(zel::Console& con, const std::string& key, int count) {
     std::string codes = "KEY";
-    for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+    for (char c : key) {
+        codes += ' ';
+        codes += std::to_string(static_cast<unsigned char>(c));
+    }
     con.setColor(7, 0);
     con.setCursor(6, 1);
     con.printText(codes + "    ", false);
