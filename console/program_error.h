@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace zel {
@@ -22,11 +23,16 @@ std::string errorMessageFor(int code);
 class ProgramError : public std::runtime_error {
 public:
     explicit ProgramError(int code) : ProgramError(code, errorMessageFor(code)) {}
-    ProgramError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    ProgramError(int code, const std::string& message, std::string advice = {})
+        : std::runtime_error(message), code_(code), advice_(std::move(advice)) {}
     int code() const { return code_; }
+    // What the user can do about it, for the line on standard error after
+    // the stop (never on the console's screen); empty when nothing.
+    const std::string& advice() const { return advice_; }
 
 private:
     int code_;
+    std::string advice_;
 };
 
 // Input has ended for good while a program waited for a key; the program

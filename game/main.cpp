@@ -1,4 +1,8 @@
+#include "command_line.h"
 #include "real_console.h"
 #include "game.h"
 
-int main() { return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); }); }
+int main(int argc, char** argv) {
+    if (const auto answered = zel::answerCommandLine("zelplay", argc, argv)) return *answered;
+    return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); });
+}

@@ -1,4 +1,8 @@
+#include "command_line.h"
 #include "real_console.h"
 #include "menu.h"
 
-int main() { return zel::runOnRealConsole("zelpick", [](zel::Console& c) { zel::runMenu(c); }); }
+int main(int argc, char** argv) {
+    if (const auto answered = zel::answerCommandLine("zelpick", argc, argv)) return *answered;
+    return zel::runOnRealConsole("zelpick", [](zel::Console& c) { zel::runMenu(c); });
+}

@@ -35,7 +35,9 @@ float readHandOff(Console& console) {
     // never followed (the menu only ever puts a plain file there).
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw ProgramError(kFileNotFound);
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw ProgramError(kFileNotFound, errorMessageFor(kFileNotFound),
+                               std::string("start zelpick, the menu, which writes ") + kHandOffName);
         if (errno == EACCES || errno == EPERM) throw ProgramError(kPermissionDenied);
         if (errno == ELOOP) throw ProgramError(kPathFileAccessError);
         throw ProgramError(kDiskNotReady);

@@ -5,7 +5,7 @@
 
 namespace zel {
 
-void fatalErrorStop(Console& console, const std::string& message) {
+void fatalErrorStop(Console& console, const std::string& message, const std::string& advice) {
     console.speaker().stopAll();
     console.setColor(kWhite, kBlack);
     if (console.cursorCol() != 1) console.printText("", true);
@@ -17,7 +17,7 @@ void fatalErrorStop(Console& console, const std::string& message) {
     } catch (const InputEnded&) {
     }
     console.setCursorVisible(false);
-    console.platform().reportFatal(message);
+    console.platform().reportFatal(advice.empty() ? message : message + " (" + advice + ")");
 }
 
 int runProgramBody(Console& console, const std::function<void(Console&)>& program) {
@@ -25,7 +25,7 @@ int runProgramBody(Console& console, const std::function<void(Console&)>& progra
         program(console);
         return 0;
     } catch (const ProgramError& e) {
-        fatalErrorStop(console, e.what());
+        fatalErrorStop(console, e.what(), e.advice());
         return 1;
     } catch (const InputEnded&) {
         console.setColor(kWhite, kBlack);

@@ -15,7 +15,8 @@ namespace zel {
 int runProgramBody(Console& console, const std::function<void(Console&)>& program);
 
 // The fatal-error stop: the message, then "Hit any key to return to
-// system", one key, and the end of the program.
-void fatalErrorStop(Console& console, const std::string& message);
+// system", one key, and the end of the program. The report on standard
+// error adds the advice, when there is one, in brackets.
+void fatalErrorStop(Console& console, const std::string& message, const std::string& advice = {});
 
 }  // namespace zel

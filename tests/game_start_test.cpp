@@ -252,6 +252,7 @@ struct BadHandOff {
     bool present;
     const char* bytes;
     const char* message;
+    const char* report;  // the line for standard error, with what to do
 };
 
 class BadHandOffFiles : public ::testing::TestWithParam<BadHandOff> {};
@@ -264,7 +265,7 @@ TEST_P(BadHandOffFiles, StopTheGameBeforeAnythingIsDrawn) {
     game.platform.onTimedWait = [&](std::int64_t) { timedWait = true; };
     game.platform.scriptKey(keys::kSpace);  // the key the stop asks for
     EXPECT_EQ(game.play(), 1);
-    EXPECT_EQ(game.platform.fatalReport(), bc.message);
+    EXPECT_EQ(game.platform.fatalReport(), bc.report);
     EXPECT_FALSE(timedWait);  // no title was shown
     // Only the stop's two lines are on the screen, on the console as it
     // started: white on black.
@@ -282,8 +283,10 @@ TEST_P(BadHandOffFiles, StopTheGameBeforeAnythingIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, BadHandOffFiles,
-                         ::testing::Values(BadHandOff{false, "", "File not found"},
-                                           BadHandOff{true, "", "Input past end of file"}));
+                         ::testing::Values(BadHandOff{false, "", "File not found",
+                                                      "File not found (start zelpick, the menu, which writes "
+                                                      "Zelplay.DAT)"},
+                                           BadHandOff{true, "", "Input past end of file", "Input past end of file"}));
 
 }  // namespace
 }  // namespace zel::game_test

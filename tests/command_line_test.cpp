@@ -1,0 +1,90 @@
+// The programs' command line: --help and --version answered on standard
+// output, anything else refused with the usage on standard error.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "command_line.h"
+
+namespace zel {
+namespace {
+
+struct Answer {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Answer answer(std::string_view program, std::vector<const char*> args) {
+    args.insert(args.begin(), program.data());
+    std::ostringstream out, err;
+    Answer a;
+    a.status = answerCommandLine(program, static_cast<int>(args.size()), args.data(), out, err);
+    a.out = out.str();
+    a.err = err.str();
+    return a;
+}
+
+TEST(CommandLine, NoArgumentsStartsTheProgram) {
+    const Answer a = answer("zelpick", {});
+    EXPECT_FALSE(a.status.has_value());
+    EXPECT_EQ(a.out, "");
+    EXPECT_EQ(a.err, "");
+}
+
+TEST(CommandLine, HelpSaysWhatItIsHowToStartAndTheControls) {
+    for (const char* program : {"zelpick", "zelplay"}) {
+        SCOPED_TRACE(program);
+        const Answer a = answer(program, {"--help"});
+        EXPECT_EQ(a.status, 0);
+        EXPECT_EQ(a.err, "");
+        EXPECT_EQ(a.out.rfind(std::string(program) + ": the ", 0), 0u);
+        for (const char* part : {"Usage: ", "Start the game with zelpick", "Zelplay.DAT", "folder of their own",
+                                 "1 addition", "F1 instructions", "F5 work slate", "Esc ends", "--version"})
+            EXPECT_NE(a.out.find(part), std::string::npos) << part;
+        // Fits an 80-column terminal.
+        std::istringstream lines(a.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+    EXPECT_NE(answer("zelpick", {"--help"}).out.find("the menu of Zelplay"), std::string::npos);
+    EXPECT_NE(answer("zelplay", {"--help"}).out.find("the game of Zelplay"), std::string::npos);
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+    const Answer a = answer("zelplay", {"--version"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_TRUE(std::regex_match(a.out, std::regex("zelplay [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << a.out;
+    EXPECT_EQ(a.err, "");
+}
+
+TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
+    const std::pair<std::vector<const char*>, std::string> cases[] = {
+        {{"-h"}, "-h"},
+        {{"--HELP"}, "--HELP"},
+        {{"help"}, "help"},
+        {{""}, ""},
+        {{"--help", "--version"}, "--version"},
+        {{"--version", "x"}, "x"},
+        {{"--help=1"}, "--help=1"},
+    };
+    for (const auto& [args, offending] : cases) {
+        SCOPED_TRACE(offending);
+        const Answer a = answer("zelpick", args);
+        EXPECT_EQ(a.status, 2);
+        EXPECT_EQ(a.out, "");
+        EXPECT_EQ(a.err.rfind("zelpick: unexpected argument '" + offending + "'\n", 0), 0u) << a.err;
+        EXPECT_NE(a.err.find("Usage: zelpick [--help | --version]\n"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    const char* args[] = {"zelpick", "--version"};
+    EXPECT_EQ(answerCommandLine("zelpick", 2, args, out, err), 1);
+}
+
+}  // namespace
+}  // namespace zel
