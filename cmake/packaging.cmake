@@ -1,5 +1,7 @@
-# Installation and the Debian package. Both programs go into one folder, as
-# each starts its partner from beside itself.
+# Installation, as the Debian package (debian/) and `cmake --install` lay it
+# out: both programs in one folder, as each starts its partner from beside
+# itself; the desktop's launcher, the man pages, the desktop entry, the icon
+# and the AppStream metainfo.
 include(GNUInstallDirs)
 
 install(TARGETS zelplay zelpick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -7,22 +9,39 @@ install(TARGETS zelplay zelpick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # their own (the build compiles that relative path in).
 install(TARGETS zelconsole RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The desktop's launcher: the menu in a window, in the user's home folder.
-install(FILES packaging/zelplay.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zelplay)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard drill game for two-digit addition and subtraction")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A pupil climbs a ten-rung ladder one correct answer at a time, on an emulated 40 x 25 colour text console with a loudspeaker, in a terminal or a window.")
-set(CPACK_PACKAGE_CONTACT "zelplay developers <zelplay@localhost>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The library dependencies (ncurses, SDL2) are read off the programs.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The console fonts the window draws with; a terminal needs none.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-setup-linux)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-include(CPack)
+# The desktop's launcher starts the menu in the game's own folder. It finds
+# the menu relative to itself; the build tree has it at the same place
+# relative to build/bin, beside the console host.
+set(ZEL_LAUNCHER_DIR ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zelplay)
+file(RELATIVE_PATH ZEL_PROGRAMS_FROM_LAUNCHER ${ZEL_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_BINDIR})
+file(RELATIVE_PATH ZEL_LAUNCHER_FROM_PROGRAMS ${CMAKE_INSTALL_FULL_BINDIR} ${ZEL_LAUNCHER_DIR})
+cmake_path(ABSOLUTE_PATH ZEL_LAUNCHER_FROM_PROGRAMS BASE_DIRECTORY ${CMAKE_BINARY_DIR}/bin NORMALIZE
+           OUTPUT_VARIABLE ZEL_LAUNCHER_BUILD_DIR)
+configure_file(packaging/zelplay-launcher.in ${ZEL_LAUNCHER_BUILD_DIR}/zelplay-launcher @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                WORLD_EXECUTE)
+install(PROGRAMS ${ZEL_LAUNCHER_BUILD_DIR}/zelplay-launcher DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
+
+set(ZEL_LAUNCHER ${ZEL_LAUNCHER_DIR}/zelplay-launcher)
+configure_file(packaging/zelplay.desktop.in ${CMAKE_BINARY_DIR}/packaging/zelplay.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zelplay.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/zelplay.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME invalid.zelplay.zelplay.metainfo.xml)
+install(FILES docs/man/zelpick.6 docs/man/zelplay.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The icon, drawn for the game: PNGs of each size and the SVG.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/hicolor)
+  install(DIRECTORY packaging/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
+endif()
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/zelplay.svg)
+  install(FILES packaging/icons/zelplay.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# The two programs and what they need to run, without the tests and
+# benchmarks (make play).
+add_custom_target(zel_programs)
+add_dependencies(zel_programs zelpick zelplay)
+if(TARGET zelconsole)
+  add_dependencies(zel_programs zelconsole)
+endif()

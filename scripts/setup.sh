@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are
-# missing. As root it runs apt-get; otherwise it prints the apt-get line to
-# run and stops.
+# Installs the Debian packages that are missing for one of three uses:
+#   play  building and playing (make play)
+#   test  that, and the tests, benchmarks and fuzz targets (make test; the default)
+#   deb   play's, and building, testing and checking the Debian package (make deb)
+# As root it runs apt-get; otherwise it prints the apt-get line to run and
+# stops.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config dpkg-dev
+play=(
+  cmake g++ make pkg-config
   libncurses-dev
-  libsdl2-dev zlib1g-dev console-setup-linux
+  libsdl2-dev libasound2-dev zlib1g-dev console-setup-linux
+)
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   tmux xvfb xdotool sox
+  appstream desktop-file-utils man-db
 )
+deb=(
+  libgtest-dev libgmock-dev
+  dpkg-dev debhelper lintian
+)
+
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  deb) packages=("${play[@]}" "${deb[@]}") ;;
+  *) echo "usage: $0 [play|test|deb]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
