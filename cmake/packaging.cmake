@@ -10,14 +10,12 @@ install(TARGETS zelplay zelpick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zelconsole RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The desktop's launcher starts the menu in the game's own folder. It finds
-# the menu relative to itself; the build tree has it at the same place
-# relative to build/bin, beside the console host.
+# The desktop's launcher starts the menu in the game's own folder. It stands
+# beside the console host and finds the menu relative to itself, in the
+# build tree as where it is installed.
 set(ZEL_LAUNCHER_DIR ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zelplay)
 file(RELATIVE_PATH ZEL_PROGRAMS_FROM_LAUNCHER ${ZEL_LAUNCHER_DIR} ${CMAKE_INSTALL_FULL_BINDIR})
-file(RELATIVE_PATH ZEL_LAUNCHER_FROM_PROGRAMS ${CMAKE_INSTALL_FULL_BINDIR} ${ZEL_LAUNCHER_DIR})
-cmake_path(ABSOLUTE_PATH ZEL_LAUNCHER_FROM_PROGRAMS BASE_DIRECTORY ${CMAKE_BINARY_DIR}/bin NORMALIZE
-           OUTPUT_VARIABLE ZEL_LAUNCHER_BUILD_DIR)
+set(ZEL_LAUNCHER_BUILD_DIR ${ZEL_HOST_BUILD_DIR})
 configure_file(packaging/zelplay-launcher.in ${ZEL_LAUNCHER_BUILD_DIR}/zelplay-launcher @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                 WORLD_EXECUTE)
