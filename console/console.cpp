@@ -6,6 +6,7 @@
 
 #include "key_codes.h"
 #include "program_error.h"
+#include "timer_clock.h"
 
 namespace zel {
 namespace {
@@ -14,24 +15,13 @@ void require(bool ok) {
     if (!ok) throw ProgramError(kIllegalFunctionCall);
 }
 
-constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-constexpr std::int64_t kPitClock = 1193182;
 constexpr std::int64_t kTickDivisor = 65536;
 
 }  // namespace
 
-std::int64_t ticksAt(std::int64_t ns) {
-    // floor(ns * 1193182 / (65536 * 10^9)) without overflow.
-    const std::int64_t whole = (ns / kNsPerSecond) * kPitClock;
-    const std::int64_t part = (ns % kNsPerSecond) * kPitClock / kNsPerSecond;
-    return (whole + part) / kTickDivisor;
-}
+std::int64_t ticksAt(std::int64_t ns) { return timerTicksAt(ns, kTickDivisor); }
 
-std::int64_t tickStartNs(std::int64_t tick) {
-    // ceil(tick * 65536 * 10^9 / 1193182) without overflow.
-    const std::int64_t q = tick * kTickDivisor;
-    return (q / kPitClock) * kNsPerSecond + ((q % kPitClock) * kNsPerSecond + kPitClock - 1) / kPitClock;
-}
+std::int64_t tickStartNs(std::int64_t tick) { return timerTickStartNs(tick, kTickDivisor); }
 
 Console::Console(Platform& platform)
     : platform_(platform), mem_(platform.memory()), speaker_(platform) {}

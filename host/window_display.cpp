@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+#include "real_clock.h"
 #include "window_icon.h"
 #include "window_keys.h"
 #include "window_watcher.h"
@@ -52,11 +52,6 @@ bool failToStart(std::string& whyNot, const std::string& forPeople, const std::s
     text += '.';
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
     return false;
-}
-
-std::int64_t monotonicNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace zel {
+#include "timer_clock.h"
 
-inline constexpr std::int64_t kTimerClockHz = 1193182;
+namespace zel {
 inline constexpr std::int64_t kTimerPeriodsPerSoundTick = 2048;
 inline constexpr double kSoundTicksPerSecond =
     static_cast<double>(kTimerClockHz) / static_cast<double>(kTimerPeriodsPerSoundTick);
