@@ -76,17 +76,17 @@ bool SpeakerFigures::withinLimits() const {
            std::fabs(tone90Seconds - 660 * kSoundTickSeconds) < kSoundTickSeconds && resetWorstHzError < 5;
 }
 
-SpeakerFigures measureSpeakerScript(const std::vector<float>& x, double rate) {
+SpeakerFigures measureSpeakerScript(const std::vector<float>& samples, double rate) {
     SpeakerFigures f;
     const double spt = rate * kSoundTickSeconds;  // samples per sound tick
     // The fade-in reaches half level this many samples after the start.
     const double fadeHalf = std::floor(rate / 1000.0 / 2.0) - 1.0;
-    const auto bursts = findBursts(x, 0.5f * 0.25f, static_cast<std::size_t>(rate * 0.005));
+    const auto bursts = findBursts(samples, 0.5f * 0.25f, static_cast<std::size_t>(rate * 0.005));
     const auto expected = speakerScriptTones();
     if (bursts.size() != expected.size()) return f;
     f.complete = true;
     const auto ms = [&](const Burst& b) { return (b.end - b.start) / rate * 1000.0; };
-    const auto crossings = risingCrossings(x, 0, static_cast<double>(x.size()));
+    const auto crossings = risingCrossings(samples, 0, static_cast<double>(samples.size()));
 
     f.correctBeforeMs = ms(bursts[0]);
     f.correctAfterMs = ms(bursts[2]);

@@ -41,7 +41,7 @@ public:
     void selectTextScreen();
     void setScreenPages(int active, int visible);
     // A colour left out keeps its value.
-    void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+    void setColor(std::optional<int> fg, std::optional<int> bg = std::nullopt,
                   std::optional<int> border = std::nullopt);
     void setCursor(int row, int col);
     void setCursorVisible(bool visible);

@@ -124,10 +124,8 @@ float textToNumber(std::string_view text) {
                    (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd')) {
             num.push_back('e');
             state = ExpSign;
-        } else if (state == ExpSign && (ch == '+' || ch == '-')) {
-            num.push_back(ch);
-            state = ExpDigits;
-        } else if ((state == ExpSign || state == ExpDigits) && digit) {
+        } else if ((state == ExpSign && (ch == '+' || ch == '-')) ||
+                   ((state == ExpSign || state == ExpDigits) && digit)) {
             num.push_back(ch);
             state = ExpDigits;
         } else {

@@ -99,7 +99,7 @@ private:
 
     ConsoleMemory mem_;
     std::int64_t now_ = 0;
-    std::int64_t dayBaseCs_ = 9 * 360000;  // 09:00:00.00 in hundredths
+    std::int64_t dayBaseCs_ = std::int64_t{9} * 360000;  // 09:00:00.00 in hundredths
     std::deque<Scripted> script_;
     std::string workDir_ = ".";
     int bells_ = 0;

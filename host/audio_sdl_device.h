@@ -31,7 +31,7 @@ public:
 
 private:
     SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
-    static void fill(void* self, std::uint8_t* bytes, int length);
+    static void fill(void* userdata, std::uint8_t* bytes, int length);
 
     SoundStream stream_;
     std::vector<float> scratch_;

@@ -10,7 +10,7 @@ namespace zel {
 
 class MessageCollector {
 public:
-    static constexpr std::size_t kKept = 64 * 1024;
+    static constexpr std::size_t kKept = std::size_t{64} * 1024;
 
     // Takes in what can be read from fd now (a non-blocking pipe).
     void drain(int fd);

@@ -14,7 +14,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-tidy-14
   tmux xvfb xdotool sox
   appstream desktop-file-utils man-db
 )

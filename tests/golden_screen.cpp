@@ -99,7 +99,7 @@ std::string normalColourRuns(std::string_view runs) {
     std::istringstream in{std::string(runs)};
     std::string word;
     while (in >> word) {
-        const std::string bad = "malformed: \"" + word + "\" in \"" + std::string(runs) + "\"";
+        std::string bad = "malformed: \"" + word + "\" in \"" + std::string(runs) + "\"";
         if (word.size() < 2) return bad;
         const int fg = hexValue(word[0]);
         const int bg = word[1] >= '0' && word[1] <= '7' ? word[1] - '0' : -1;
@@ -129,7 +129,7 @@ std::string rowGlyphs(const Page& page, int row, int col, int n) {
 }
 
 void expectScreen(const Page& page, const std::vector<std::string>& text, const std::vector<std::string>& colours,
-                  std::source_location where) {
+                  const char* file, int line) {
     std::string faults;
     if (text.size() != static_cast<std::size_t>(kRows))
         faults += "the picture has " + std::to_string(text.size()) + " rows of text, not 25\n";
@@ -138,24 +138,24 @@ void expectScreen(const Page& page, const std::vector<std::string>& text, const 
     for (int row = 1; row <= kRows; ++row) {
         const auto i = static_cast<std::size_t>(row - 1);
         const std::string shown = rowGlyphs(page, row);
+        std::ostringstream fault;
         if (i < text.size() && padded(text[i], kCols) != shown)
-            faults += "row " + std::to_string(row) + " text\n  expected: |" + padded(text[i], kCols) +
-                      "|\n  shown:    |" + shown + "|\n";
+            fault << "row " << row << " text\n  expected: |" << padded(text[i], kCols) << "|\n  shown:    |" << shown
+                  << "|\n";
         if (i < colours.size()) {
             const std::string want = normalColourRuns(colours[i]);
             const std::string got = colourRuns(page, row);
-            if (want != got)
-                faults += "row " + std::to_string(row) + " colours\n  expected: " + want + "\n  shown:    " + got + "\n";
+            if (want != got) fault << "row " << row << " colours\n  expected: " << want << "\n  shown:    " << got << "\n";
         }
+        faults += fault.str();
     }
     if (!faults.empty())
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << faults << "the page as it is:\n" << pictureOf(page);
+        ADD_FAILURE_AT(file, line) << faults << "the page as it is:\n" << pictureOf(page);
 }
 
 void expectScreen(const ConsoleMemory& mem, int page, const std::vector<std::string>& text,
-                  const std::vector<std::string>& colours, std::source_location where) {
-    expectScreen(pageOf(mem, page), text, colours, where);
+                  const std::vector<std::string>& colours, const char* file, int line) {
+    expectScreen(pageOf(mem, page), text, colours, file, line);
 }
 
 }  // namespace zel

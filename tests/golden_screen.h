@@ -10,7 +10,6 @@
 #pragma once
 
 #include <array>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +35,12 @@ std::string rowGlyphs(const Page& page, int row, int col = 1, int n = kCols);
 // Expects the page to show exactly this picture: 25 rows of text (UTF-8,
 // each padded with blanks to 40 glyphs) and, unless colours is empty, 25
 // rows of colour runs. A mismatch names the row and prints the page as it
-// is, in the same form, ready to be pasted into the test.
+// is, in the same form, ready to be pasted into the test; it is reported at
+// the caller's file and line.
 void expectScreen(const Page& page, const std::vector<std::string>& text, const std::vector<std::string>& colours,
-                  std::source_location where = std::source_location::current());
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
 void expectScreen(const ConsoleMemory& mem, int page, const std::vector<std::string>& text,
-                  const std::vector<std::string>& colours,
-                  std::source_location where = std::source_location::current());
+                  const std::vector<std::string>& colours, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
 
 }  // namespace zel

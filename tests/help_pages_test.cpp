@@ -381,7 +381,7 @@ TEST(HelpPages, DrawnBehindTheTitleWhichStaysInViewUntouched) {
     con.setCursor(7, 9);
     con.printText("       TITLE LINE       ", false);
     ConsoleMemory& mem = platform.memory();
-    const std::vector<Cell> before(&mem.cells[0][0][0], &mem.cells[0][0][0] + kRows * kCols);
+    const std::vector<Cell> before(&mem.cells[0][0][0], &mem.cells[0][0][0] + std::ptrdiff_t{kRows} * kCols);
 
     drawHelpPages(con);
 
