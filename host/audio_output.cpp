@@ -9,7 +9,10 @@ namespace zel {
 AudioOutput::AudioOutput(ConsoleMemory& memory)
     : memory_(memory), silent_(std::make_unique<SilentSoundClock>(memory.sound)) {
     SdlAudioDevice::prepare();
-    opener_ = std::thread([this] { openDevice(); });
+    opener_ = std::thread([this] {
+        openDevice();
+        SdlAudioDevice::releaseThreadState();
+    });
 }
 
 AudioOutput::~AudioOutput() {

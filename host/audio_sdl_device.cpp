@@ -48,6 +48,8 @@ void SdlAudioDevice::prepare() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zelplay");
 }
 
+void SdlAudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
     const StderrMuted muted;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;

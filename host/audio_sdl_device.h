@@ -21,6 +21,9 @@ public:
     // Quiets the audio libraries' own messages and sets SDL's hints; on the
     // thread that runs SDL's other parts, before open.
     static void prepare();
+    // Frees what SDL keeps for the calling thread (its error text); called
+    // by a thread of ours that used SDL, before it ends.
+    static void releaseThreadState();
     // Null when no audio device can be opened; nothing is printed then.
     // The device opens paused: start() takes over the player and plays.
     static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
