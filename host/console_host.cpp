@@ -19,6 +19,7 @@
 
 #include "audio_output.h"
 #include "display.h"
+#include "host_signals.h"
 #include "message_collector.h"
 #include "real_clock.h"
 #include "real_futex.h"
@@ -33,14 +34,6 @@ namespace {
 constexpr std::int64_t kEndGraceNs = 2'000'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
-
-// The signals the host takes through its signal descriptor.
-sigset_t hostSignals() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGWINCH}) sigaddset(&s, sig);
-    return s;
-}
 
 // Closes every descriptor from 3 up but the console's two: the host's
 // signal descriptor and message pipe, and the terminal's or the window
@@ -248,11 +241,15 @@ void ConsoleHost::handleSignals() {
             case SIGWINCH:
                 resize();
                 break;
+            case SIGCONT:
+                display_->resumed();
+                display_->draw(*shared_.memory);
+                break;
             case SIGHUP:
                 // The terminal is gone: the program ends as Esc ends it.
                 endInput();
                 break;
-            default:  // SIGTERM, SIGINT, SIGQUIT: end the session
+            default:  // SIGTERM and every other signal that would end the host: end the session
                 stopChild(128 + static_cast<int>(info.ssi_signo));
                 return;
         }

@@ -49,6 +49,9 @@ public:
     virtual void ringBell() = 0;
     // The terminal changed size (SIGWINCH): the next draw starts afresh.
     virtual void resized() = 0;
+    // The host goes on after it was stopped (SIGCONT): whatever another
+    // program did to the terminal meanwhile is undone at the next draw.
+    virtual void resumed() {}
 
     // Waits until one of the host's descriptors is ready (their revents
     // are set), the display has input or asks for a draw, or timeoutMs has

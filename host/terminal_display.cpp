@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_signals.h"
 #include "terminal_keyboard.h"
 
 namespace zel {
@@ -41,6 +42,19 @@ void chooseCharacterSet() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// A terminfo string capability, empty where the terminal has none.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    return s;
+}
+
+TerminalSize terminalSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_row, ws.ws_col};
+}
+
 }  // namespace
 
 bool TerminalDisplay::start(std::string& whyNot) {
@@ -50,6 +64,7 @@ bool TerminalDisplay::start(std::string& whyNot) {
         whyNot = "the terminal type is not set (TERM)";
         return false;
     }
+    haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         whyNot = std::string("the terminal type ") + term + " is unknown";
@@ -75,7 +90,35 @@ bool TerminalDisplay::start(std::string& whyNot) {
             init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
     }
     fresh_ = true;
+    askForSize();
+    armCrashRestoreHere();
     return true;
+}
+
+void TerminalDisplay::askForSize() {
+    // One row short (80 x 24, the usual default) is the common case: the
+    // terminal is asked to grow. Where it ignores the request the size stays
+    // and the request for a larger terminal shows as before.
+    const TerminalSize now = terminalSize();
+    const TerminalSize want = sizeToAskFor(now);
+    if (want == now) return;
+    sizeBefore_ = now;
+    sizeAskedFor_ = want;
+    const std::string request = windowSizeRequest(want.rows, want.cols);
+    [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, request.data(), request.size());
+}
+
+std::string TerminalDisplay::sizeBackRequest() const {
+    if (sizeAskedFor_.rows == 0) return {};
+    return windowSizeRequest(sizeBefore_.rows, sizeBefore_.cols);
+}
+
+void TerminalDisplay::armCrashRestoreHere() {
+    if (!haveShellModes_) return;
+    // What endwin would send, prepared now: a crash cannot ask the terminal
+    // library for it.
+    const std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    armCrashRestore(STDOUT_FILENO, shellModes_, reset, sizeBackRequest(), sizeAskedFor_.rows, sizeAskedFor_.cols);
 }
 
 void TerminalDisplay::stop() {
@@ -84,6 +127,28 @@ void TerminalDisplay::stop() {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
+    // The size the terminal had, unless the user chose another since.
+    if (sizeAskedFor_.rows != 0 && terminalSize() == sizeAskedFor_) {
+        const std::string back = sizeBackRequest();
+        [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, back.data(), back.size());
+    }
+    sizeAskedFor_ = {};
+    disarmCrashRestore();
+}
+
+void TerminalDisplay::resumed() {
+    if (screen_ == nullptr) return;
+    // While the host was stopped the shell had the terminal and may have
+    // set modes of its own. The terminal is taken again as after endwin:
+    // the host's modes and the alternate screen, keypad mode at once (not
+    // only at the next read, which would lose the first cursor key), and
+    // the whole picture drawn anew.
+    endwin();
+    refresh();
+    keypad(stdscr, TRUE);
+    cursorState_ = -1;
+    resized();
+    fresh_ = true;
 }
 
 void TerminalDisplay::resizeTo(int rows, int cols) {

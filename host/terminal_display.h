@@ -3,8 +3,11 @@
 // terminal_layout.h says, or a request for a larger terminal. Owns the
 // terminal library's session: start puts the terminal into raw mode, stop
 // gives it back as it was. Its keys are read from standard input
-// (terminal_keyboard.h).
+// (terminal_keyboard.h). A terminal too small for the screen is asked to
+// grow, and given its size back at the end.
 #pragma once
+
+#include <termios.h>
 
 #include <cstdint>
 #include <string>
@@ -36,6 +39,8 @@ public:
     void resizeTo(int rows, int cols);
     // Asks the terminal for its size (after SIGWINCH) and resizes to it.
     void resized() override;
+    // The host goes on after a stop: the terminal is set up again.
+    void resumed() override;
     // Shows the visible page (or the size request); cheap when nothing
     // changed since the last call.
     void draw(const ConsoleMemory& memory) override;
@@ -52,6 +57,9 @@ public:
 private:
     void drawTooSmall(int rows, int cols);
     void showCursor(bool shown);
+    void askForSize();
+    std::string sizeBackRequest() const;
+    void armCrashRestoreHere();
 
     struct screen* screen_ = nullptr;
     ColourDepth depth_ = ColourDepth::None;
@@ -61,6 +69,10 @@ private:
     std::uint32_t drawnGeneration_ = 0;
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input
+    termios shellModes_{};    // the terminal's modes before the host took it
+    bool haveShellModes_ = false;
+    TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
+    TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for
 };
 
 }  // namespace zel

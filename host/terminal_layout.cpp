@@ -1,5 +1,6 @@
 #include "terminal_layout.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "console_memory.h"
@@ -147,6 +148,15 @@ std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols) {
     if (!line.empty()) lines.push_back(line);
     if (lines.size() > static_cast<std::size_t>(terminalRows)) lines.resize(static_cast<std::size_t>(terminalRows));
     return lines;
+}
+
+std::string windowSizeRequest(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
+TerminalSize sizeToAskFor(TerminalSize now) {
+    if (now.rows <= 0 || now.cols <= 0) return now;  // no size known: nothing to grow from
+    return {std::max(now.rows, kRows), std::max(now.cols, kCols)};
 }
 
 }  // namespace zel

@@ -81,4 +81,23 @@ CellStyle borderStyle(int borderColour, ColourDepth depth);
 // terminal (as much of it as fits).
 std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols);
 
+// --- Asking for the size ------------------------------------------------
+
+// The xterm control sequence that asks the terminal's window to take the
+// size rows x cols in characters (CSI 8 ; rows ; cols t). Many terminals
+// honour it (xterm where window operations are allowed, GNOME Terminal and
+// other VTE terminals, Konsole); others ignore it.
+std::string windowSizeRequest(int rows, int cols);
+
+// The size to ask for in a terminal of the given size: at least the
+// screen's rows and columns, the rest as it is. The same size when it is
+// large enough already (nothing to ask), so a terminal of the usual 80 x 24
+// is asked for 80 x 25.
+struct TerminalSize {
+    int rows = 0;
+    int cols = 0;
+    bool operator==(const TerminalSize&) const = default;
+};
+TerminalSize sizeToAskFor(TerminalSize now);
+
 }  // namespace zel

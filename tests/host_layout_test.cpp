@@ -132,5 +132,23 @@ TEST(HostLayout, TooSmallMessageFitsTheTerminal) {
     EXPECT_TRUE(tooSmallMessage(0, 0).empty());
 }
 
+TEST(HostLayout, ATerminalTooSmallIsAskedToGrowToTheScreensSize) {
+    struct Case {
+        TerminalSize now, askFor;
+    } cases[] = {
+        {{24, 80}, {25, 80}},    // the usual default: one row more
+        {{10, 30}, {25, 40}},    // both too small
+        {{30, 39}, {30, 40}},    // one column short
+        {{25, 40}, {25, 40}},    // large enough: nothing to ask
+        {{60, 200}, {60, 200}},
+        {{0, 0}, {0, 0}},        // the size is not known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.now.rows << " x " << c.now.cols);
+        EXPECT_EQ(sizeToAskFor(c.now), c.askFor);
+    }
+    EXPECT_EQ(windowSizeRequest(25, 80), "\x1b[8;25;80t");
+}
+
 }  // namespace
 }  // namespace zel

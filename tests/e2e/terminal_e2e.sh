@@ -31,16 +31,29 @@ source "$(dirname "$0")/e2e_lib.sh"
 # Double-width text: "PROBE A" stands on the screen as "P R O B E   A".
 wide() { sed -e 's/./& /g' -e 's/ $//' <<<"$1"; }
 
+# The terminal's screen modes as tmux keeps them: the alternate screen, the
+# cursor shown, keypad and cursor-key modes, insert and origin modes, mouse.
+pane_modes() {
+  tm display -p -t e2e '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag} #{insert_flag} #{origin_flag} #{mouse_any_flag}'
+}
+
 # Starts a shell in a fresh window of the given size; the shell records the
 # terminal settings before and after each command.
 start_shell() {
   local cols=${1:-100} rows=${2:-30}
   tm kill-server >/dev/null 2>&1
-  tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" \
-    || { echo "cannot start tmux"; exit 1; }
+  # The old server may still be going away: a few tries.
+  local try
+  for ((try = 0; try < 20; try++)); do
+    tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" \
+      2>/dev/null && break
+    sleep 0.1
+  done
+  [ "$try" -lt 20 ] || { echo "cannot start tmux"; exit 1; }
   tm set-option -g default-terminal tmux-256color >/dev/null
-  tm send-keys -t e2e "cd $work; PS1='$ '" Enter
+  tm send-keys -t e2e "cd $work; PS1='$ '; ulimit -c 0" Enter
   wait_for '^\$ ?$' "the shell prompt" || true
+  shell_modes=$(pane_modes)
 }
 
 # Runs a command in the window's shell; its standard error goes to err.txt.
@@ -49,7 +62,9 @@ run() {
   tm send-keys -t e2e "clear; stty -g > before; $1 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
 }
 
-# The command has ended with the status, and the terminal is as it was.
+# The command has ended with the status, and the terminal is as it was:
+# its settings (stty), its screen modes, and the colours (the shell's line
+# after the program is written in the terminal's own colours).
 expect_end() {
   local status=$1 what=$2
   wait_for "^EXIT=[0-9]+" "$what: the end of the program" || return 1
@@ -57,6 +72,8 @@ expect_end() {
   local i
   for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
   cmp -s "$work/before" "$work/after" || fail "$what: the terminal settings were not restored"
+  [ "$(pane_modes)" = "$shell_modes" ] || fail "$what: screen modes $(pane_modes), the shell's $shell_modes"
+  screen -e | grep -q "^EXIT=$status\$" || fail "$what: the colours were not reset"
 }
 
 # The pid of the program (shown by the probe on its screen).
@@ -181,6 +198,44 @@ host=$(awk '{print $4}' "/proc/$pid/stat")
 kill -HUP "$host"
 expect_end 137 "a program that does not end after input ended is killed"
 
+echo "== every other signal that would end the host"
+# From outside, each ends the session as SIGTERM does; a fault of the host
+# itself (sent here by kill, handled the same way) ends it by the signal,
+# after the terminal is given back.
+for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF INT QUIT PWR RTMIN SEGV BUS FPE ILL ABRT TRAP SYS; do
+  run "$probes/zel_probe_a"
+  wait_for "$(wide 'PROBE A')" || continue
+  pid=$(probe_pid)
+  host=$(awk '{print $4}' "/proc/$pid/stat")
+  kill -s "$sig" "$host"
+  expect_end "$((128 + $(kill -l "$sig")))" "SIG$sig to the host"
+  for ((i = 0; i < 100; i++)); do [ -e "/proc/$pid" ] || break; sleep 0.05; done
+  [ -e "/proc/$pid" ] && fail "the program outlived its host after SIG$sig"
+done
+
+echo "== stopped and continued"
+# Stopped as Ctrl+Z stops a program in a shell, or by SIGSTOP; the shell
+# takes the terminal back and sets its own modes. After fg the first key,
+# a cursor key, arrives as it should.
+for sig in TSTP STOP; do
+  rm -f "$work/err.txt" "$work/before" "$work/after"
+  tm send-keys -t e2e "clear; stty -g > before" Enter
+  tm send-keys -t e2e "$probes/zel_probe_a 2> err.txt" Enter
+  wait_for "$(wide 'PROBE A')" || continue
+  pid=$(probe_pid)
+  host=$(awk '{print $4}' "/proc/$pid/stat")
+  kill -s "$sig" "$host"
+  wait_for "Stopped" "the shell's notice of the stopped program (SIG$sig)"
+  tm send-keys -t e2e "fg" Enter
+  wait_for "$(wide 'PROBE A')" "the picture back after fg (SIG$sig)"
+  tm send-keys -t e2e Up
+  key_shown "0 72" "a cursor key first after SIG$sig and fg"
+  tm send-keys -t e2e Escape
+  wait_for '^\$ ?$' "the shell after Esc"
+  tm send-keys -t e2e "echo EXIT=\$?; stty -g > after" Enter
+  expect_end 0 "Esc after SIG$sig and fg"
+done
+
 echo "== a terminal too small, then large enough again"
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
@@ -193,6 +248,51 @@ tm resize-window -t e2e -x 100 -y 30
 wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell"
 tm send-keys -t e2e Escape
 expect_end 0 "Esc after resizing"
+
+echo "== a terminal one row short is asked to grow, and given its size back"
+# tmux ignores the request (CSI 8 ; rows ; cols t); here it is honoured by
+# hand, as GNOME Terminal or xterm would, by resizing the window when the
+# request has come out of the pane. Each case in a fresh 80 x 24 terminal.
+grow=$'\e[8;25;80t'
+back=$'\e[8;24;80t'
+count_in_output() { grep -a -o -F -- "$1" "$work/output" 2>/dev/null | wc -l; }
+wait_for_output() {
+  local i
+  for ((i = 0; i < 200; i++)); do [ "$(count_in_output "$1")" -ge 1 ] && return 0; sleep 0.05; done
+  fail "waited for the terminal to be sent $2"
+}
+start_short_shell() {
+  start_shell 80 24
+  : >"$work/output"
+  tm pipe-pane -t e2e -O "cat >> '$work/output'"
+}
+start_short_shell
+run "$probes/zel_probe_a"
+wait_for_output "$grow" "the request to grow"
+wait_for "24 rows.*needs at least" "the request for a larger terminal, where the terminal ignores it"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc in a terminal that ignored the request"
+[ "$(count_in_output "$back")" -eq 0 ] || fail "a size given back that the terminal never changed"
+for way in Escape SEGV TERM user; do
+  start_short_shell
+  run "$probes/zel_probe_a"
+  wait_for_output "$grow" "the request to grow ($way)"
+  # A size the user chose meanwhile stays: no size is given back over it.
+  if [ "$way" = user ]; then rows=30; else rows=25; fi
+  tm resize-window -t e2e -x 80 -y "$rows"
+  wait_for "$(wide 'PROBE A')" "the picture in the grown terminal ($way)"
+  case $way in
+    Escape | user) tm send-keys -t e2e Escape; status=0 ;;
+    *) kill -s "$way" "$(awk '{print $4}' "/proc/$(probe_pid)/stat")"; status=$((128 + $(kill -l "$way"))) ;;
+  esac
+  expect_end "$status" "$way in the grown terminal"
+  if [ "$way" = user ]; then
+    [ "$(count_in_output "$back")" -eq 0 ] || fail "the size given back over the size the user chose"
+  else
+    wait_for_output "$back" "its size back after $way"
+  fi
+done
+tm pipe-pane -t e2e
 
 echo "== neither a terminal nor a display"
 if env -u DISPLAY -u WAYLAND_DISPLAY "$probes/zel_probe_a" </dev/null >/dev/null 2>"$work/noterm.txt"; then
