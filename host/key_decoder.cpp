@@ -26,16 +26,16 @@ struct CursorKey {
     int alt;
 };
 constexpr std::array<CursorKey, 10> kCursorKeys{{
-    {"KEY_HOME", "kHOM", 71, 119, 151},
-    {"KEY_UP", "kUP", 72, 141, 152},
-    {"KEY_PPAGE", "kPRV", 73, 132, 153},
-    {"KEY_LEFT", "kLFT", 75, 115, 155},
-    {"KEY_RIGHT", "kRIT", 77, 116, 157},
-    {"KEY_END", "kEND", 79, 117, 159},
-    {"KEY_DOWN", "kDN", 80, 145, 160},
-    {"KEY_NPAGE", "kNXT", 81, 118, 161},
-    {"KEY_IC", "kIC", 82, 146, 162},
-    {"KEY_DC", "kDC", 83, 147, 163},
+    {"KEY_HOME", "kHOM", scan::kHome, 119, 151},
+    {"KEY_UP", "kUP", scan::kUp, 141, 152},
+    {"KEY_PPAGE", "kPRV", scan::kPgUp, 132, 153},
+    {"KEY_LEFT", "kLFT", scan::kLeft, 115, 155},
+    {"KEY_RIGHT", "kRIT", scan::kRight, 116, 157},
+    {"KEY_END", "kEND", scan::kEnd, 117, 159},
+    {"KEY_DOWN", "kDN", scan::kDown, 145, 160},
+    {"KEY_NPAGE", "kNXT", scan::kPgDn, 118, 161},
+    {"KEY_IC", "kIC", scan::kIns, 146, 162},
+    {"KEY_DC", "kDC", scan::kDel, 147, 163},
 }};
 
 int cursorScan(const CursorKey& k, Modifier m) {
@@ -130,11 +130,11 @@ KeyEvent altCharacter(char32_t c) {
 KeyEvent decodeCharacter(char32_t c) {
     switch (c) {
         case 3: return KeyEvent{KeyAction::Emergency, {}};
-        case 13: case 10: return deliver(13, 28);
-        case 8: case 127: return deliver(8, 14);
-        case 27: return deliver(27, 1);
-        case 9: return deliver(9, 15);
-        case 32: return deliver(32, 57);
+        case 13: case 10: return deliver(13, scan::kEnter);
+        case 8: case 127: return deliver(8, scan::kBackspace);
+        case 27: return deliver(27, scan::kEsc);
+        case 9: return deliver(9, scan::kTab);
+        case 32: return deliver(32, scan::kSpace);
         case 0: return extended(3);  // Ctrl+@
         default: break;
     }

@@ -33,16 +33,16 @@ struct CursorKey {
     int alt;
 };
 constexpr std::array<CursorKey, 10> kCursorKeys{{
-    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},
-    {SDLK_UP, SDLK_KP_8, 72, 141, 152},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153},
-    {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
-    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},
-    {SDLK_END, SDLK_KP_1, 79, 117, 159},
-    {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},
-    {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161},
-    {SDLK_INSERT, SDLK_KP_0, 82, 146, 162},
-    {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+    {SDLK_HOME, SDLK_KP_7, scan::kHome, 119, 151},
+    {SDLK_UP, SDLK_KP_8, scan::kUp, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, scan::kPgUp, 132, 153},
+    {SDLK_LEFT, SDLK_KP_4, scan::kLeft, 115, 155},
+    {SDLK_RIGHT, SDLK_KP_6, scan::kRight, 116, 157},
+    {SDLK_END, SDLK_KP_1, scan::kEnd, 117, 159},
+    {SDLK_DOWN, SDLK_KP_2, scan::kDown, 145, 160},
+    {SDLK_PAGEDOWN, SDLK_KP_3, scan::kPgDn, 118, 161},
+    {SDLK_INSERT, SDLK_KP_0, scan::kIns, 146, 162},
+    {SDLK_DELETE, SDLK_KP_PERIOD, scan::kDel, 147, 163},
 }};
 
 bool isModifierKey(SDL_Keycode key) {
@@ -81,10 +81,10 @@ WindowKeyDown decodeWindowKeyDown(SDL_Keycode key, std::uint16_t mod, bool repea
     const Modifier held = heldModifier(mod);
     if (isModifierKey(key)) return {repeat ? kIgnore : kPressOnly, false};
     switch (key) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return {deliver(13, 28), true};
-        case SDLK_BACKSPACE: return {deliver(8, 14), true};
-        case SDLK_ESCAPE: return {deliver(27, 1), true};
-        case SDLK_TAB: return {held == Modifier::Shift ? extended(15) : deliver(9, 15), true};
+        case SDLK_RETURN: case SDLK_KP_ENTER: return {deliver(13, scan::kEnter), true};
+        case SDLK_BACKSPACE: return {deliver(8, scan::kBackspace), true};
+        case SDLK_ESCAPE: return {deliver(27, scan::kEsc), true};
+        case SDLK_TAB: return {held == Modifier::Shift ? extended(scan::kTab) : deliver(9, scan::kTab), true};
         default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) return {extended(functionKeyScan(key - SDLK_F1 + 1, held)), true};
@@ -128,7 +128,7 @@ std::vector<KeyEvent> decodeWindowText(std::string_view utf8) {
         if (c == '?' && one != "?") {
             events.push_back(kPressOnly);  // no code page 437 character
         } else if (c >= 32 && c != 127) {
-            events.push_back(deliver(c, c == ' ' ? 57 : 0));
+            events.push_back(deliver(c, c == ' ' ? scan::kSpace : 0));
         }
     }
     return events;
