@@ -21,7 +21,10 @@ std::string runText(const Run& run) {
     out.push_back(kHex[attrFg(run.attr)]);
     out.push_back(static_cast<char>('0' + attrBg(run.attr)));
     if (attrBlink(run.attr)) out.push_back('*');
-    if (run.count > 1) out += "x" + std::to_string(run.count);
+    if (run.count > 1) {
+        out.push_back('x');
+        out += std::to_string(run.count);
+    }
     return out;
 }
 

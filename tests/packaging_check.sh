@@ -2,13 +2,25 @@
 # The files a desktop and a software centre read, checked by the tools
 # Debian checks them with: the desktop entry (desktop-file-validate), the
 # AppStream metainfo (appstreamcli) and the man pages (man's warnings, as
-# lintian runs it). Exit 77 (skipped) when none of the tools is there.
+# lintian runs it); and that the package's changelog, the metainfo's
+# releases and the man pages name the build's version. Exit 77 (skipped)
+# when none of the tools is there.
 set -eu
 
-source_dir=${1:?usage: packaging_check.sh SOURCE_DIR BUILD_DIR}
-build_dir=${2:?usage: packaging_check.sh SOURCE_DIR BUILD_DIR}
+usage="usage: packaging_check.sh SOURCE_DIR BUILD_DIR VERSION"
+source_dir=${1:?$usage}
+build_dir=${2:?$usage}
+version=${3:?$usage}
 checked=0
 failures=0
+
+changelog=$(sed -n '1s/^zelplay (\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
+[ "$changelog" = "$version" ] || { echo "debian/changelog is at $changelog, the build at $version"; failures=$((failures + 1)); }
+grep -qF "<release version=\"$version\"" "$source_dir/packaging/zelplay.metainfo.xml" ||
+    { echo "the metainfo has no release $version"; failures=$((failures + 1)); }
+for page in "$source_dir"/docs/man/*.6; do
+    grep -q "^\.TH .*\"zelplay $version\"" "$page" || { echo "$page is not for $version"; failures=$((failures + 1)); }
+done
 
 if command -v desktop-file-validate >/dev/null 2>&1; then
     # Hints (such as KidsGame's wish for Game beside it) are no faults.
@@ -31,6 +43,6 @@ if command -v man >/dev/null 2>&1; then
     checked=$((checked + 1))
 fi
 
-[ "$checked" -gt 0 ] || { echo "no checking tool found"; exit 77; }
 [ "$failures" -eq 0 ] || exit 1
+[ "$checked" -gt 0 ] || { echo "no checking tool found"; exit 77; }
 echo "packaging files passed ($checked tools)"
