@@ -1,9 +1,12 @@
 #include "window_display.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,7 +53,18 @@ bool failToStart(std::string& whyNot, const std::string& forPeople, const std::s
     std::string text = forPeople;
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     text += '.';
+    // The box's own complaints (a helper program it may start, a display
+    // that is not there) stay off standard error: its one line is ours.
+    std::fflush(stderr);
+    const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) dup2(null, STDERR_FILENO);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
+    if (null >= 0) close(null);
     return false;
 }
 

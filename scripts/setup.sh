@@ -17,6 +17,7 @@ test=(
   clang libclang-rt-dev clang-tidy-14
   tmux xvfb xdotool sox
   appstream desktop-file-utils man-db
+  openbox wmctrl x11-utils
 )
 deb=(
   libgtest-dev libgmock-dev

@@ -76,6 +76,13 @@ void probeA(zel::Console& con) {
             con.setCursorVisible(true, 2, 10);
         }
         if (key == "m") con.runProgram("zel_probe_missing");
+        if (key == "g") {
+            // The whole screen light grey on blue inside a red border: the
+            // picture's edges show.
+            con.setColor(7, 1, 4);
+            con.clearScreen();
+            con.printText("EDGES", true);
+        }
         if (key == "n") {
             // Nothing blinks and the cursor is hidden.
             con.setCursorVisible(false);

@@ -10,7 +10,14 @@
 #   window_e2e.sh PROBE_DIR BIN_DIR
 #
 # PROBE_DIR holds the probes and the two tools. Exit status 77 (skipped)
-# when Xvfb, xdotool, the X tool or the console fonts are missing.
+# when Xvfb, xdotool, the X tool or the console fonts are missing. Parts
+# that need openbox, xprop, wmctrl or root (for a read-only folder and a
+# machine without console fonts, each in a mount namespace of its own) are
+# skipped without them.
+#
+# WINDOW_STARTS (default 3) is how many times each kind of start is timed
+# to its first picture, with and without a window manager; WINDOW_STARTS_ONLY=1
+# runs only that (bench/window_starts.sh runs 100 of each).
 set -uo pipefail
 
 probes=$(cd "$1" && pwd)
@@ -25,10 +32,12 @@ xvfb=
 host=
 cleanup() {
   [ -n "$host" ] && kill -KILL "$host" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+: >"$work/firsts.txt"
 
 # A display of its own: Xvfb picks a free number and writes it.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -97,6 +106,111 @@ expect_end() {
   [ -z "$(xdotool search --pid "$ended" 2>/dev/null)" ] || fail "$what: a window is left"
   wid=
 }
+
+starts=${WINDOW_STARTS:-3}
+starts_only=${WINDOW_STARTS_ONLY:-0}
+ms_now() { echo $(($(date +%s%N) / 1000000)); }
+can_unshare() { [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; }
+
+# The picture's bounding box (the pixels not in the border's red) is 4:3
+# within 1 %, as large as the window allows and centred.
+expect_four_by_three() {
+  local what=$1 geometry ww wh x y w h
+  geometry=$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')
+  ww=${geometry%x*} wh=${geometry#*x}
+  "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" || { fail "$what: no grab"; return; }
+  [ -n "${SHOTS:-}" ] && cp "$work/frame.ppm" "$SHOTS/${what// /_}-${ww}x${wh}.ppm"
+  read -r x y w h < <("$probes/window_frame_text" "$work/frame.ppm" box AA0000)
+  echo "   window ${ww}x${wh}: picture ${w}x${h} at $x,$y"
+  awk -v w="$w" -v h="$h" 'BEGIN { r = w / h / (4 / 3); exit !(r > 0.99 && r < 1.01) }' \
+    || fail "$what: picture ${w}x${h} in ${ww}x${wh} is not 4:3"
+  [ "$w" -ge $((ww - 4)) ] || [ "$h" -ge $((wh - 4)) ] || fail "$what: picture ${w}x${h} does not fill ${ww}x${wh}"
+  [ $((2 * x + w - ww)) -le 2 ] && [ $((ww - 2 * x - w)) -le 2 ] && [ $((2 * y + h - wh)) -le 2 ] \
+    && [ $((wh - 2 * y - h)) -le 2 ] || fail "$what: picture ${w}x${h} at $x,$y not centred in ${ww}x${wh}"
+}
+
+# Times a start (the command line after the pattern, run in the work
+# folder) to its first picture: the window drawn (not all black) within
+# 1 s, and the pattern read within 1.6 s, more than a blink period, the
+# screen sampled all along.
+time_first_picture() {
+  local what=$1 pattern=$2 t0 now drawn= seen= found=
+  shift 2
+  rm -f "$work/err.txt"
+  t0=$(ms_now)
+  (cd "$work" && exec "$@" </dev/null >/dev/null 2>"$work/err.txt") &
+  host=$!
+  wid=
+  while now=$(ms_now) && [ $((now - t0)) -lt 1600 ]; do
+    [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --pid "$host" 2>/dev/null | head -1)
+    if [ -n "$wid" ] && "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null; then
+      now=$(ms_now)
+      [ -z "$drawn" ] && "$probes/window_frame_text" "$work/frame.ppm" box 000000 >/dev/null && drawn=$((now - t0))
+      if "$probes/window_frame_text" "$work/frame.ppm" | grep -qE -- "$pattern"; then
+        seen=$((now - t0))
+        break
+      fi
+    fi
+  done
+  echo "$what $drawn $seen" >>"$work/firsts.txt"
+  [ -n "$drawn" ] && [ "$drawn" -le 1000 ] || fail "$what: first picture after ${drawn:-more than 1600} ms"
+  [ -n "$seen" ] || fail "$what: never read \"$pattern\" in 1.6 s"
+  kill -TERM "$host" 2>/dev/null
+  wait "$host" 2>/dev/null
+  host=
+  for ((found = 0; found < 100; found++)); do
+    [ -z "$(xdotool search --name '^Zelplay$' 2>/dev/null)" ] && break
+    sleep 0.02
+  done
+}
+
+# Every kind of start, $starts times each: the menu, the game, and the
+# menu in a write-protected folder (its blinking message).
+first_pictures() {
+  local label=$1 i
+  mkdir -p "$work/ro"
+  for ((i = 0; i < starts; i++)); do
+    rm -f "$work/Zelplay.DAT"
+    time_first_picture "$label menu" "select->:" setsid "$bin/zelpick"
+    printf '2\r\n' >"$work/Zelplay.DAT"
+    time_first_picture "$label game" "TALLIQUORN" setsid "$bin/zelplay"
+    if can_unshare; then
+      time_first_picture "$label write-protect" "Disk Write Protect" unshare -m sh -c \
+        'mount --bind ro ro && mount -o remount,bind,ro ro && cd ro && exec setsid "$0"' "$bin/zelpick"
+    fi
+  done
+  awk -v label="$label" '$1 == label { n[$2]++; d = $3; s = $4; sd[$2] += d; ss[$2] += s; if (d > md[$2]) md[$2] = d; if (s > ms[$2]) ms[$2] = s }
+    END { for (k in n) printf "   %s %s: %d starts, first picture mean %d ms (worst %d), its text mean %d ms (worst %d)\n",
+          label, k, n[k], sd[k] / n[k], md[k], ss[k] / n[k], ms[k] }' "$work/firsts.txt"
+}
+
+wm=
+start_wm() {
+  openbox >"$work/openbox.log" 2>&1 &
+  wm=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start"
+}
+stop_wm() { [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null; wm=; }
+have_wm() { command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; }
+
+if [ "$starts_only" = 1 ]; then
+  echo "== first pictures, $starts starts of each kind, without a window manager"
+  first_pictures bare
+  if have_wm; then
+    start_wm
+    echo "== first pictures, $starts starts of each kind, under openbox"
+    first_pictures openbox
+    stop_wm
+  fi
+  [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+  echo "all passed"
+  exit 0
+fi
 
 # ---------------------------------------------------------------------------
 echo "== colours, glyphs, blinking"
@@ -244,6 +358,123 @@ start "$bin/zelplay"
 wait_for "Esc = QUIT" "the game's playing field"
 "$probes/x_window_tool" close "$wid"
 expect_end 0 "the close button in the game"
+
+echo "== the window's size, name, class and icon"
+start "$probes/zel_probe_a"
+wait_for "^PROBE A"
+# 85 % of 1600 x 1000 is 1360 x 850: 1000 x 750, cells of 25 x 30.
+[ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1000x750" ] \
+  || fail "a new window on 1600 x 1000 is not 1000 x 750"
+if command -v xprop >/dev/null 2>&1; then
+  identity() {
+    xprop -id "$wid" WM_NAME _NET_WM_NAME WM_CLASS _NET_WM_ICON | grep -v '^ ' | sed -n 1,4p | cut -c1-60
+  }
+  expected_identity='WM_NAME(STRING) = "Zelplay"
+_NET_WM_NAME(UTF8_STRING) = "Zelplay"
+WM_CLASS(STRING) = "zelplay", "zelplay"
+_NET_WM_ICON(CARDINAL) = 	Icon (64 x 64):'
+  [ "$(identity)" = "$expected_identity" ] || fail "the window's identity: $(identity)"
+  press x
+  wait_for "^B SAW P" "the partner program"
+  [ "$(identity)" = "$expected_identity" ] || fail "the window's identity after the switch: $(identity)"
+fi
+press Escape
+expect_end 0 "Esc in the partner program"
+
+echo "== 4:3 at three window sizes, sharp"
+start "$probes/zel_probe_a"
+wait_for "^PROBE A"
+press g
+wait_for "^EDGES" "the screen inside a red border"
+expect_four_by_three "opened"
+xdotool windowmove --sync "$wid" 0 0
+for size in "1500 950" "700 600" "1280 720"; do
+  # shellcheck disable=SC2086
+  xdotool windowsize "$wid" $size
+  wait_for_cell 1 1 "69 7 1" "E in grey on blue at ${size/ /x}"
+  expect_four_by_three "resized"
+done
+
+press Escape
+expect_end 0 "Esc"
+
+echo "== a start that fails says why: one line, a message box, status 1"
+err=$(DISPLAY=:$((RANDOM % 1000 + 5000)) setsid "$bin/zelpick" </dev/null 2>&1 >/dev/null)
+status=$?
+[ "$status" = 1 ] || fail "a display that is not there: status $status"
+[ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^zelpick: the game cannot open its window on this desktop" <<<"$err" \
+  || fail "a display that is not there: standard error was: $err"
+if can_unshare && command -v xwininfo >/dev/null 2>&1; then
+  (cd "$work" && exec unshare -m sh -c 'mount -t tmpfs none /usr/share/consolefonts && exec setsid "$0"' \
+    "$bin/zelpick" </dev/null >/dev/null 2>"$work/err.txt") &
+  host=$!
+  box=
+  for ((i = 0; i < 200; i++)); do
+    # (The box names itself in UTF-8 only, which xdotool does not search.)
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Zelplay"/ { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.05
+  done
+  [ -n "$box" ] || fail "no message box without the console fonts"
+  if [ -n "$box" ]; then
+    [ -n "${SHOTS:-}" ] && "$probes/x_window_tool" grab "$box" "$SHOTS/message-box.ppm"
+    kill -0 "$host" 2>/dev/null || fail "the program ended before the message box was read"
+    xdotool windowfocus --sync "$box" key Return
+  fi
+  program=
+  expect_end 1 "no console fonts"
+  [ "$(wc -l <"$work/err.txt")" = 1 ] \
+    && grep -q "^zelpick: the console fonts are missing: install the package console-setup-linux" "$work/err.txt" \
+    || fail "no console fonts: standard error was: $(cat "$work/err.txt")"
+fi
+
+echo "== first pictures, $starts starts of each kind, without a window manager"
+first_pictures bare
+
+if have_wm; then
+  start_wm
+  echo "== under openbox: Alt+Enter full screen and back, never the program's; maximised; 4:3"
+  start "$probes/zel_probe_a"
+  wait_for "^PROBE A"
+  press g
+  wait_for "^EDGES"
+  before=$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')
+  press alt+Return
+  for ((i = 0; i < 100; i++)); do
+    [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1600x1000" ] && break
+    sleep 0.05
+  done
+  [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1600x1000" ] || fail "Alt+Enter: not full screen"
+  xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "Alt+Enter: no full-screen state"
+  wait_for_cell 1 1 "69 7 1" "the picture in full screen"
+  expect_four_by_three "full screen"
+  press alt+Return
+  for ((i = 0; i < 100; i++)); do
+    [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "$before" ] && break
+    sleep 0.05
+  done
+  [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "$before" ] || fail "Alt+Enter again: not $before"
+  # Neither Alt+Enter reached the program.
+  press b
+  wait_for "^KEY 98 *\$" "the next key"
+  screen | grep -q "^COUNT 2 *\$" || fail "Alt+Enter reached the program"
+  if command -v wmctrl >/dev/null 2>&1; then
+    wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+    for ((i = 0; i < 100; i++)); do
+      xprop -id "$wid" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && break
+      sleep 0.05
+    done
+    sleep 0.2  # the maximised size's own redraw
+    wait_for_cell 1 1 "69 7 1" "the picture maximised"
+    expect_four_by_three "maximised"
+  fi
+  press Escape
+  expect_end 0 "Esc under openbox"
+
+  echo "== first pictures, $starts starts of each kind, under openbox"
+  first_pictures openbox
+  stop_wm
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

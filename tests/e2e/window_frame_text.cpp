@@ -3,6 +3,10 @@
 // against the glyphs of the console font the window display uses.
 //
 //   window_frame_text FILE.ppm               the 25 rows as text (UTF-8)
+//   window_frame_text FILE.ppm box RRGGBB    the picture's bounding box: the
+//                                            pixels not in that colour (the
+//                                            border's), as "LEFT TOP WIDTH
+//                                            HEIGHT"
 //   window_frame_text FILE.ppm cell ROW COL  one cell (1-based): its code,
 //                                            foreground and background
 //                                            colour numbers on the first
@@ -76,22 +80,58 @@ std::uint32_t nearest(std::uint32_t rgb, const std::vector<std::uint32_t>& among
                              [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
 }
 
+// For each pixel of the picture along one axis, the frame pixel most of
+// whose colour is that pixel's.
+std::vector<int> bestSamples(const std::vector<zel::AxisSample>& samples, int in, int offset) {
+    std::vector<int> best(static_cast<std::size_t>(in), -1);
+    std::vector<int> share(static_cast<std::size_t>(in), -1);
+    const auto offer = [&](int pixel, int weight, int at) {
+        if (weight > share[static_cast<std::size_t>(pixel)]) {
+            share[static_cast<std::size_t>(pixel)] = weight;
+            best[static_cast<std::size_t>(pixel)] = at;
+        }
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        offer(samples[i].a, 256 - samples[i].weight, offset + static_cast<int>(i));
+        if (samples[i].weight != 0) offer(samples[i].b, samples[i].weight, offset + static_cast<int>(i));
+    }
+    return best;
+}
+
 CellRead readCell(const zel::Frame& frame, const zel::FrameLayout& layout, const zel::CodePageGlyphs& glyphs, int row,
                   int col) {
+    static thread_local std::vector<int> across, down;
+    static thread_local int forWidth = -1, forHeight = -1;
+    if (forWidth != layout.width || forHeight != layout.height) {
+        across = bestSamples(layout.columns, zel::kPictureWidth, layout.left);
+        down = bestSamples(layout.rows, zel::kPictureHeight, layout.top);
+        forWidth = layout.width;
+        forHeight = layout.height;
+    }
     CellRead cell;
-    // Each glyph pixel read in its middle (the picture's pixels 2x and
-    // 2x + 1 of the cell across): its own colour, or a blend mostly of it
-    // where the picture is scaled by a fraction.
-    std::vector<std::uint32_t> colours;
+    // Each glyph pixel read where the frame shows most of it (of the
+    // picture's pixels 2x and 2x + 1, the cell's doubled pixel): its own
+    // colour, or a blend mostly of it where the picture is scaled by a
+    // fraction. The cell's colours are the two text colours read most
+    // often (a blend can be a text colour too: grey of white and black).
+    std::vector<std::pair<int, std::uint32_t>> counts;
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphWidth; ++x) {
-            const int px = layout.left + static_cast<int>((std::int64_t{col * 16 + 2 * x + 1} * layout.pictureWidth) /
-                                                          zel::kPictureWidth);
-            const int py = zel::framePixelOf(layout, 0, row * 16 + y).second;
+            const int sx = col * 16 + 2 * x;
+            const int px = (across[static_cast<std::size_t>(sx)] + across[static_cast<std::size_t>(sx + 1)]) / 2;
+            const int py = down[static_cast<std::size_t>(row * 16 + y)];
             const std::uint32_t p = frame.at(px, py);
             cell.pixels[y][x] = p;
-            if (colourNumber(p) >= 0 && std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+            if (colourNumber(p) < 0) continue;
+            auto it = std::find_if(counts.begin(), counts.end(), [p](const auto& c) { return c.second == p; });
+            if (it == counts.end())
+                counts.emplace_back(1, p);
+            else
+                ++it->first;
         }
+    std::sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i < counts.size() && i < 2; ++i) colours.push_back(counts[i].second);
     if (colours.empty()) return cell;
     for (auto& line : cell.pixels)
         for (std::uint32_t& p : line) p = nearest(p, colours);
@@ -129,14 +169,30 @@ CellRead readCell(const zel::Frame& frame, const zel::FrameLayout& layout, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 5 && std::strcmp(argv[2], "cell") == 0)) {
-        std::fprintf(stderr, "usage: %s FILE.ppm [cell ROW COL]\n", argv[0]);
+    const bool box = argc == 4 && std::strcmp(argv[2], "box") == 0;
+    if (argc != 2 && !box && !(argc == 5 && std::strcmp(argv[2], "cell") == 0)) {
+        std::fprintf(stderr, "usage: %s FILE.ppm [box RRGGBB | cell ROW COL]\n", argv[0]);
         return 1;
     }
     zel::Frame frame;
     if (!readPpm(argv[1], frame)) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
+    }
+    if (box) {
+        const auto border = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 16));
+        int x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (frame.at(x, y) != border) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        if (x1 < 0) return 1;
+        std::cout << x0 << ' ' << y0 << ' ' << x1 - x0 + 1 << ' ' << y1 - y0 + 1 << '\n';
+        return 0;
     }
     std::string whyNot;
     const auto glyphs = zel::loadConsoleGlyphs(whyNot);
