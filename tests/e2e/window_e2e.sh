@@ -83,7 +83,10 @@ start() {
     [ -n "$wid" ] && break
     sleep 0.05
   done
-  [ -n "$wid" ] || { fail "no window for $1"; return 1; }
+  if [ -z "$wid" ]; then
+    fail "no window for $1; windows there: $(xwininfo -root -tree 2>/dev/null | grep -c '"Zelplay"') named Zelplay; the host's threads wait in: $(cat /proc/"$host"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
+    return 1
+  fi
   xdotool windowfocus --sync "$wid"
   program=$(pgrep -P "$host" | head -1)
 }
@@ -419,7 +422,9 @@ if can_unshare && command -v xwininfo >/dev/null 2>&1; then
   if [ -n "$box" ]; then
     [ -n "${SHOTS:-}" ] && "$probes/x_window_tool" grab "$box" "$SHOTS/message-box.ppm"
     kill -0 "$host" 2>/dev/null || fail "the program ended before the message box was read"
-    xdotool windowfocus --sync "$box" key Return
+    xdotool windowfocus "$box"
+    sleep 0.2
+    xdotool key --window "$box" Return
   fi
   program=
   expect_end 1 "no console fonts"
