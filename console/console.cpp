@@ -1,6 +1,5 @@
 #include "console.h"
 
-#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -231,7 +230,11 @@ void Console::reseedFromClock() {
     const TimeOfDay t = platform_.timeOfDay();
     const double seconds = t.hours * 3600.0 + t.minutes * 60.0 + t.seconds + t.hundredths / 100.0;
     const auto single = static_cast<float>(seconds);
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(single));
+    // The double's bits (std::memcpy rather than std::bit_cast, which the
+    // browser build's library lacks).
+    const double widened = single;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &widened, sizeof bits);
     const std::uint32_t mix = ((bits >> 48) ^ (bits >> 32)) & 0xFFFF;
     randomState_ = (mix << 8) | (randomState_ & 0xFF);
 }

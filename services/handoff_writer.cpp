@@ -65,7 +65,7 @@ int HandOffWriter::createFresh(std::string& name) {
     // there under that name is never opened either.
     for (int attempt = 0;; ++attempt) {
         unsigned int tag = 0;
-        if (::getrandom(&tag, sizeof tag, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof tag))
+        if (::getentropy(&tag, sizeof tag) != 0)
             tag = static_cast<unsigned int>(::getpid()) * 2654435761u + static_cast<unsigned int>(attempt);
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x", tag);

@@ -1,0 +1,360 @@
+// The page around the console: the start screen, the canvas the picture is
+// drawn on, the keys, the loudspeaker on the Web Audio clock, and the end
+// of a session. The console and the programs are in zelplay.wasm; this is
+// what they call (Module.zel) and what calls them.
+"use strict";
+
+(function () {
+  const kWidth = 640; // the picture in pixels: 40 x 25 cells of 16 x 16
+  const kHeight = 400;
+  const kBlinkHalfMs = 1000 / 1.875 / 2; // blinking text and the cursor
+  const kTimerHz = 1193182; // the speaker's timer clock
+  const kLevel = 0.2; // the square wave's peak (the oscillator's is 1)
+  const kFadeS = 0.001; // fade in and out of every tone, so nothing clicks
+  const kLeadS = 0.04; // sound plays this long after the player starts it
+  const kBellDivisor = 1491; // 800 Hz
+  const kBellS = 0.1;
+  const kFlashMs = 120; // the bell's flash where no sound plays
+
+  const canvas = document.getElementById("screen");
+  const startScreen = document.getElementById("start");
+  const endScreen = document.getElementById("ended");
+  const againButton = document.getElementById("again");
+  const fullButton = document.getElementById("fullscreen");
+  const view = canvas.getContext("2d", { alpha: false });
+  // The picture at its own size; copied to the canvas by a whole factor
+  // across and down (nearest), and the canvas scaled to the page's 4:3
+  // box by the browser (linear): sharp at any size.
+  const picture = document.createElement("canvas");
+  picture.width = kWidth;
+  picture.height = kHeight;
+  const pictureContext = picture.getContext("2d", { alpha: false });
+  let scaleX = 1;
+  let scaleY = 1;
+
+  let ready = false; // the program is loaded
+  let wanted = false; // the pupil asked to start
+  let session = 0; // the running session's handle, 0 when none
+  let keyText = 0;
+  let paintPending = false;
+  let blinkTimer = null;
+  let keyWaiter = null;
+  let audio = null;
+
+  const probe = {
+    // For the page's tests: what the console shows and what it did.
+    started: false,
+    ended: false,
+    sessions: 0,
+    firstPictureMs: null,
+    startMs: null,
+    paints: 0,
+    sounds: [], // [atMs, divisor], the latest ones
+    bells: 0,
+    audio: "none",
+    error: null,
+    cell(row, col) {
+      return session ? Module._zel_cell(session, row, col) : 0;
+    },
+    // The visible page's row (0-based) as text; codes outside printable
+    // ASCII as "\u00b7".
+    row(row) {
+      let s = "";
+      for (let c = 0; c < 40; ++c) {
+        const ch = this.cell(row, c) & 255;
+        s += ch >= 32 && ch < 127 ? String.fromCharCode(ch) : "\u00b7";
+      }
+      return s;
+    },
+    screen() {
+      const rows = [];
+      for (let r = 0; r < 25; ++r) rows.push(this.row(r));
+      return rows;
+    },
+    cursor() {
+      const v = session ? Module._zel_cursor(session) : 0;
+      return { shown: (v >> 16) !== 0, row: (v >> 8) & 255, col: v & 255 };
+    },
+    scale() {
+      return { x: scaleX, y: scaleY };
+    },
+  };
+  window.zelplay = probe;
+
+  // --- The picture -------------------------------------------------------
+
+  function blinkOn() {
+    return Math.floor(performance.now() / kBlinkHalfMs) % 2 === 0;
+  }
+
+  function requestPaint() {
+    if (paintPending) return;
+    paintPending = true;
+    requestAnimationFrame(paint);
+  }
+
+  function copyToView(x, y, w, h) {
+    view.imageSmoothingEnabled = false;
+    view.drawImage(picture, x, y, w, h, x * scaleX, y * scaleY, w * scaleX, h * scaleY);
+  }
+
+  function paint() {
+    paintPending = false;
+    if (!session) return;
+    const info = Module._zel_paint(session, blinkOn() ? 1 : 0, 0) >> 2;
+    const [x, y, w, h, border, blinks, rgba] = HEAP32.subarray(info, info + 7);
+    if (w > 0) {
+      const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, kWidth * kHeight * 4), kWidth, kHeight);
+      pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
+      copyToView(x, y, w, h);
+      probe.paints++;
+      if (probe.firstPictureMs === null) probe.firstPictureMs = performance.now();
+    }
+    const rgb = "#" + (border & 0xffffff).toString(16).padStart(6, "0");
+    if (document.body.style.backgroundColor !== rgb) document.body.style.backgroundColor = rgb;
+    if (blinks && blinkTimer === null) {
+      const now = performance.now();
+      const flip = (Math.floor(now / kBlinkHalfMs) + 1) * kBlinkHalfMs;
+      blinkTimer = setTimeout(() => {
+        blinkTimer = null;
+        requestPaint();
+      }, flip - now + 1);
+    }
+  }
+
+  // The largest 4:3 box that fits the page, each cell 5 wide to 6 tall.
+  function fit() {
+    const w = Math.max(1, Math.floor(Math.min(window.innerWidth, (window.innerHeight * 4) / 3)));
+    const h = Math.max(1, Math.floor((w * 3) / 4));
+    canvas.style.width = w + "px";
+    canvas.style.height = h + "px";
+    const dpr = window.devicePixelRatio || 1;
+    const sx = Math.max(1, Math.floor((w * dpr) / kWidth));
+    const sy = Math.max(1, Math.floor((h * dpr) / kHeight));
+    if (sx !== scaleX || sy !== scaleY || canvas.width !== kWidth * sx) {
+      scaleX = sx;
+      scaleY = sy;
+      canvas.width = kWidth * sx;
+      canvas.height = kHeight * sy;
+      copyToView(0, 0, kWidth, kHeight);
+    }
+  }
+  window.addEventListener("resize", fit);
+  document.addEventListener("fullscreenchange", fit);
+  fit();
+
+  fullButton.addEventListener("click", () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+
+  // --- Sound -------------------------------------------------------------
+
+  function startAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      const ctx = new Context({ latencyHint: "interactive" });
+      const voice = (type) => {
+        const osc = ctx.createOscillator();
+        const gain = ctx.createGain();
+        osc.type = type;
+        gain.gain.value = 0;
+        osc.connect(gain).connect(ctx.destination);
+        osc.start();
+        return { osc, gain, level: 0 };
+      };
+      audio = { ctx, speaker: voice("square"), bell: voice("square"), offset: null, last: 0 };
+      audio.bell.osc.frequency.value = kTimerHz / kBellDivisor;
+      ctx.resume().catch(() => {});
+      probe.audio = ctx.state;
+      ctx.onstatechange = () => (probe.audio = ctx.state);
+    } catch (e) {
+      audio = null;
+    }
+  }
+
+  function audible() {
+    return audio !== null && audio.ctx.state === "running";
+  }
+
+  // The audio clock's time for a time of the performance clock. The audio
+  // clock moves in steps of one rendering quantum, so the offset between
+  // the two is its largest recent value.
+  function audioTime(atMs) {
+    const now = performance.now();
+    const off = audio.ctx.currentTime - now / 1000;
+    audio.offset = audio.offset === null ? off : Math.max(off, audio.offset - 0.0005);
+    const t = atMs / 1000 + audio.offset + kLeadS;
+    return Math.max(t, audio.ctx.currentTime + 0.005, audio.last);
+  }
+
+  function setLevel(voice, level, t) {
+    voice.gain.gain.setValueAtTime(voice.level, t);
+    voice.gain.gain.linearRampToValueAtTime(level, t + kFadeS);
+    voice.level = level;
+  }
+
+  // --- What the console asks of the page ----------------------------------
+
+  const zel = {
+    sleep(timeoutMs, keyWakes) {
+      return new Promise((resolve) => {
+        let timer = null;
+        const wake = () => {
+          if (timer !== null) clearTimeout(timer);
+          if (keyWaiter === wake) keyWaiter = null;
+          resolve();
+        };
+        if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
+        if (keyWakes) keyWaiter = wake;
+      });
+    },
+    screenChanged: requestPaint,
+    speaker(atMs, divisor) {
+      probe.sounds.push([atMs, divisor]);
+      if (probe.sounds.length > 400) probe.sounds.splice(0, 200);
+      if (!audible()) return;
+      const t = audioTime(atMs);
+      const hz = divisor === 0 ? 0 : kTimerHz / divisor;
+      const v = audio.speaker;
+      if (hz === 0 || hz >= audio.ctx.sampleRate / 2) {
+        setLevel(v, 0, t);
+      } else {
+        v.osc.frequency.setValueAtTime(hz, t);
+        setLevel(v, kLevel, t);
+      }
+      audio.last = t + kFadeS;
+    },
+    bell() {
+      probe.bells++;
+      if (audible()) {
+        const t = audioTime(performance.now());
+        setLevel(audio.bell, kLevel, t);
+        setLevel(audio.bell, 0, t + kBellS);
+        return;
+      }
+      canvas.style.filter = "invert(1)";
+      setTimeout(() => (canvas.style.filter = ""), kFlashMs);
+    },
+    reportFatal(message) {
+      console.error("zelplay: " + message);
+    },
+    sessionStarted(handle) {
+      session = handle;
+      keyText = Module._zel_key_text(handle);
+      probe.started = true;
+      probe.ended = false;
+      probe.sessions++;
+      copyAll();
+    },
+    sessionEnded() {
+      session = 0;
+      probe.ended = true;
+      if (audio) setLevel(audio.speaker, 0, audio.ctx.currentTime);
+      endScreen.hidden = false;
+      againButton.focus();
+    },
+  };
+
+  function copyAll() {
+    paintPending = false;
+    const info = Module._zel_paint(session, blinkOn() ? 1 : 0, 1) >> 2;
+    const rgba = HEAP32[info + 6];
+    const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, kWidth * kHeight * 4), kWidth, kHeight);
+    pictureContext.putImageData(pixels, 0, 0);
+    copyToView(0, 0, kWidth, kHeight);
+    requestPaint();
+  }
+
+  // --- Keys ----------------------------------------------------------------
+
+  function modifiers(e) {
+    return (
+      (e.shiftKey ? 1 : 0) |
+      (e.ctrlKey ? 2 : 0) |
+      (e.altKey ? 4 : 0) |
+      (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0) |
+      (e.metaKey ? 16 : 0) |
+      (e.repeat ? 32 : 0)
+    );
+  }
+
+  // The game has the focus unless a button of the page has it.
+  function gameHasFocus() {
+    const a = document.activeElement;
+    return a === null || a === document.body || a === canvas;
+  }
+
+  document.addEventListener("keydown", (e) => {
+    if (!startScreen.hidden) {
+      if (e.key === "Shift" || e.key === "Control" || e.key === "Alt" || e.key === "Meta" || e.metaKey) return;
+      e.preventDefault();
+      requestStart();
+      return;
+    }
+    if (!session || !gameHasFocus()) return;
+    stringToUTF8(e.code || "", keyText, 64);
+    stringToUTF8(e.key || "", keyText + 64, 64);
+    if (Module._zel_key_down(session, modifiers(e)) !== 0) {
+      e.preventDefault();
+      if (keyWaiter) keyWaiter();
+    }
+  });
+
+  document.addEventListener("pointerdown", (e) => {
+    if (!startScreen.hidden) {
+      e.preventDefault();
+      requestStart();
+    } else if (e.target === canvas || e.target === document.body) {
+      canvas.focus();
+    }
+  });
+
+  againButton.addEventListener("click", () => {
+    endScreen.hidden = true;
+    canvas.focus();
+    runSession();
+  });
+
+  // --- Start ----------------------------------------------------------------
+
+  // The start screen's key or click is the gesture browsers ask for before
+  // they let a page make sound.
+  function requestStart() {
+    if (wanted) return;
+    wanted = true;
+    probe.startMs = performance.now();
+    startScreen.hidden = true;
+    canvas.focus();
+    startAudio();
+    if (ready) runSession();
+  }
+
+  function runSession() {
+    try {
+      Module._zel_run_session();
+    } catch (e) {
+      fail(e);
+    }
+  }
+
+  function fail(what) {
+    probe.error = String(what);
+    endScreen.hidden = false;
+    endScreen.querySelector("p").textContent = "The game stopped with an error: " + what;
+  }
+
+  window.Module = {
+    zel,
+    onRuntimeInitialized() {
+      ready = true;
+      probe.ready = true;
+      if (wanted) runSession();
+    },
+    onAbort: fail,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+})();

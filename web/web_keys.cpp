@@ -1,0 +1,142 @@
+#include "web_keys.h"
+
+#include <array>
+
+#include "cp437.h"
+
+namespace zel {
+namespace {
+
+WebKey deliver(int ch, int scan) {
+    return WebKey{WebKeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
+}
+WebKey extended(int scan) { return deliver(0, scan); }
+constexpr WebKey kPressOnly{WebKeyAction::PressOnly, {}};
+constexpr WebKey kIgnore{WebKeyAction::Ignore, {}};
+
+enum class Held { None, Shift, Ctrl, Alt };
+
+// Alt before Ctrl before Shift, as the PC's keyboard gives them.
+Held heldModifier(unsigned mods) {
+    if (mods & kWebAlt) return Held::Alt;
+    if (mods & kWebCtrl) return Held::Ctrl;
+    if (mods & kWebShift) return Held::Shift;
+    return Held::None;
+}
+
+// F1-F12, plain or with Shift, Ctrl or Alt: F1-F10 from 59, 84, 94, 104;
+// F11 and F12 from 133, 135, 137, 139.
+int functionKeyScan(int n, Held held) {
+    const int row = held == Held::Shift ? 1 : held == Held::Ctrl ? 2 : held == Held::Alt ? 3 : 0;
+    static constexpr int kF1To10[4] = {59, 84, 94, 104};
+    static constexpr int kF11[4] = {133, 135, 137, 139};
+    return n <= 10 ? kF1To10[row] + n - 1 : kF11[row] + (n - 11);
+}
+
+// The cursor block by `code`, and the keypad's keys by the cursor key they
+// type with Num Lock off (`key`): PC scan codes plain, with Ctrl and Alt.
+struct CursorKey {
+    std::string_view name;
+    int plain;
+    int ctrl;
+    int alt;
+};
+constexpr std::array<CursorKey, 10> kCursorKeys{{
+    {"Home", 71, 119, 151},
+    {"ArrowUp", 72, 141, 152},
+    {"PageUp", 73, 132, 153},
+    {"ArrowLeft", 75, 115, 155},
+    {"ArrowRight", 77, 116, 157},
+    {"End", 79, 117, 159},
+    {"ArrowDown", 80, 145, 160},
+    {"PageDown", 81, 118, 161},
+    {"Insert", 82, 146, 162},
+    {"Delete", 83, 147, 163},
+}};
+
+bool isModifierKey(std::string_view code) {
+    static constexpr std::array<std::string_view, 13> kModifiers{
+        "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight", "MetaLeft",
+        "MetaRight", "CapsLock", "NumLock", "ScrollLock", "ContextMenu", "Fn"};
+    for (auto m : kModifiers)
+        if (code == m) return true;
+    return false;
+}
+
+// Alt with a letter, digit, minus or equals, by the key's place: its PC scan code.
+WebKey altKey(std::string_view code) {
+    static constexpr std::string_view kLetters = "QWERTYUIOP" "ASDFGHJKL" "ZXCVBNM";
+    static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+    if (code.size() == 4 && code.starts_with("Key")) {
+        const auto at = kLetters.find(code[3]);
+        if (at != std::string_view::npos) return extended(kLetterScans[at]);
+    }
+    if (code.size() == 6 && code.starts_with("Digit")) {
+        const char d = code[5];
+        if (d >= '1' && d <= '9') return extended(120 + (d - '1'));
+        if (d == '0') return extended(129);
+    }
+    if (code == "Minus") return extended(130);
+    if (code == "Equal") return extended(131);
+    return kPressOnly;
+}
+
+// One character typed: `key` holds exactly one code point.
+bool oneCharacter(std::string_view key) {
+    if (key.empty()) return false;
+    const auto b0 = static_cast<unsigned char>(key[0]);
+    const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+    return len == key.size();
+}
+
+WebKey typed(std::string_view key) {
+    const std::string code = cp437(key);
+    if (code.size() != 1) return kPressOnly;
+    const auto c = static_cast<unsigned char>(code[0]);
+    if (c == '?' && key != "?") return kPressOnly;  // no code page 437 character
+    if (c < 32 || c == 127) return kPressOnly;
+    return deliver(c, c == ' ' ? 57 : 0);
+}
+
+}  // namespace
+
+WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) {
+    const bool repeat = (mods & kWebRepeat) != 0;
+    if (mods & kWebMeta) return kIgnore;
+    if (isModifierKey(code) || key == "AltGraph") return repeat ? kIgnore : kPressOnly;
+    // AltGr arrives as Ctrl and Alt together on some systems: it types.
+    const bool altGraph = (mods & kWebAltGraph) != 0 || ((mods & kWebCtrl) && (mods & kWebAlt));
+    const Held held = altGraph ? Held::None : heldModifier(mods);
+    if (code == "Enter" || code == "NumpadEnter") return deliver(13, 28);
+    if (code == "Backspace") return deliver(8, 14);
+    if (code == "Escape") return deliver(27, 1);
+    if (code == "Tab") return held == Held::Shift ? extended(15) : deliver(9, 15);
+    if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+        int n = 0;
+        for (char d : code.substr(1)) n = d >= '0' && d <= '9' ? n * 10 + (d - '0') : -100;
+        if (n >= 1 && n <= 12) return extended(functionKeyScan(n, held));
+    }
+    const bool keypad = code.starts_with("Numpad");
+    for (const auto& k : kCursorKeys) {
+        if ((!keypad && code == k.name) || (keypad && key == k.name)) {
+            const int scan = held == Held::Ctrl ? k.ctrl : held == Held::Alt ? k.alt : k.plain;
+            return extended(scan);
+        }
+    }
+    if (keypad && key == "Clear") return extended(76);  // the keypad's 5 without Num Lock
+    if (key == "Dead" || key == "Process" || key == "Compose") return kIgnore;  // the character follows
+    if (held == Held::Alt) return altKey(code);
+    if (held == Held::Ctrl) {
+        // The letter as the layout types it, else the key's place.
+        if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z')))
+            return deliver((key[0] | 0x20) - 'a' + 1, 0);
+        if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z')
+            return deliver(code[3] - 'A' + 1, 0);
+        return kPressOnly;
+    }
+    if (oneCharacter(key)) return typed(key);
+    return kPressOnly;
+}
+
+}  // namespace zel

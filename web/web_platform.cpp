@@ -1,0 +1,112 @@
+#include "web_platform.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "page_calls.h"
+#include "program_error.h"
+#include "sound/sound_clock.h"
+
+namespace zel {
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+// The console bell: a short tone.
+constexpr std::int64_t kBellNs = 100 * kNsPerMs;
+
+}  // namespace
+
+WebPlatform::WebPlatform() : playerTick_(soundTicksAt(nowNs())) {}
+
+std::int64_t WebPlatform::nowNs() { return static_cast<std::int64_t>(page::nowMs() * 1e6); }
+
+TimeOfDay WebPlatform::timeOfDay() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    tm local{};
+    localtime_r(&t.tv_sec, &local);
+    TimeOfDay d;
+    d.hours = local.tm_hour;
+    d.minutes = local.tm_min;
+    d.seconds = std::min(local.tm_sec, 59);
+    d.hundredths = static_cast<int>(t.tv_nsec / 10'000'000);
+    return d;
+}
+
+void WebPlatform::runPlayer() {
+    if (player_.serviceStop() && player_.divisor() != sounding_) {
+        sounding_ = player_.divisor();
+        page::speaker(static_cast<double>(nowNs()) / 1e6, sounding_);
+    }
+    const std::int64_t last = soundTicksAt(nowNs());
+    for (std::int64_t k = playerTick_ + 1; k <= last; ++k) {
+        if (player_.nothingToDo()) {
+            // Nothing to play: the rest of the way passes at once.
+            mem_.sound.ticksCounted.fetch_add(static_cast<std::uint32_t>(last - k + 1));
+            break;
+        }
+        player_.tick();
+        if (player_.divisor() != sounding_) {
+            sounding_ = player_.divisor();
+            page::speaker(static_cast<double>(soundTickStartNs(k)) / 1e6, sounding_);
+        }
+    }
+    playerTick_ = std::max(playerTick_, last);
+}
+
+void WebPlatform::sleepTill(std::int64_t deadlineNs, bool keyWakes) {
+    std::int64_t wake = deadlineNs;
+    if (!player_.nothingToDo()) {
+        // The player's next boundary where something changes: the end of
+        // the sounding entry, or the next boundary when it is idle.
+        const PlayerState state = unpackPlayer(mem_.sound.player.load(std::memory_order_acquire));
+        const std::int64_t next = soundTickStartNs(playerTick_ + std::max<std::int64_t>(1, state.ticksLeft));
+        wake = wake < 0 ? next : std::min(wake, next);
+    }
+    const std::int64_t now = nowNs();
+    page::sleep(wake < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(0, wake - now)) / 1e6, keyWakes);
+}
+
+void WebPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
+    for (;;) {
+        runPlayer();
+        if (mem_.pressCount.load(std::memory_order_acquire) != seen) return;
+        if (mem_.inputEnded.load(std::memory_order_acquire)) return;
+        if (deadlineNs >= 0 && nowNs() >= deadlineNs) return;
+        sleepTill(deadlineNs, true);
+    }
+}
+
+void WebPlatform::sleepUntil(std::int64_t deadlineNs) {
+    for (;;) {
+        runPlayer();
+        if (nowNs() >= deadlineNs) return;
+        sleepTill(deadlineNs, false);
+    }
+}
+
+void WebPlatform::screenChanged() {
+    if (!mem_.screenDirty.exchange(true, std::memory_order_acq_rel)) page::screenChanged();
+}
+
+void WebPlatform::bell() {
+    mem_.bellCount.fetch_add(1, std::memory_order_relaxed);
+    page::bell();
+    sleepUntil(nowNs() + kBellNs);
+}
+
+void WebPlatform::reportFatal(std::string_view message) { page::reportFatal(message); }
+
+void WebPlatform::execProgram(std::string_view name) {
+    if (name != kMenuProgram && name != kGameProgram) throw ProgramError(kFileNotFound);
+    throw ProgramSwitched(std::string(name));
+}
+
+void WebPlatform::press(KeyPress key) {
+    mem_.keys.push(key);
+    mem_.pressCount.fetch_add(1, std::memory_order_release);
+}
+
+void WebPlatform::pressOnly() { mem_.pressCount.fetch_add(1, std::memory_order_release); }
+
+}  // namespace zel
