@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "key_codes.h"

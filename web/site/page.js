@@ -78,6 +78,14 @@
     scale() {
       return { x: scaleX, y: scaleY };
     },
+    // The hand-off file's bytes in the page's file system (null: none).
+    handOff() {
+      try {
+        return Array.from(FS.readFile("/home/web_user/Zelplay.DAT"));
+      } catch (e) {
+        return null;
+      }
+    },
   };
   window.zelplay = probe;
 
@@ -124,13 +132,15 @@
 
   // The largest 4:3 box that fits the page, each cell 5 wide to 6 tall.
   function fit() {
-    const w = Math.max(1, Math.floor(Math.min(window.innerWidth, (window.innerHeight * 4) / 3)));
+    const w = Math.max(4, Math.floor(Math.min(window.innerWidth, (window.innerHeight * 4) / 3)));
     const h = Math.max(1, Math.floor((w * 3) / 4));
     canvas.style.width = w + "px";
     canvas.style.height = h + "px";
     const dpr = window.devicePixelRatio || 1;
-    const sx = Math.max(1, Math.floor((w * dpr) / kWidth));
-    const sy = Math.max(1, Math.floor((h * dpr) / kHeight));
+    // A whole factor at least as large as the box, so that the browser's
+    // linear filter only shrinks: each edge blends over one pixel at most.
+    const sx = Math.max(1, Math.ceil((w * dpr) / kWidth - 0.01));
+    const sy = Math.max(1, Math.ceil((h * dpr) / kHeight - 0.01));
     if (sx !== scaleX || sy !== scaleY || canvas.width !== kWidth * sx) {
       scaleX = sx;
       scaleY = sy;

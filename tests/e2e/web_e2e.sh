@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The page in a real browser: serves the built site from a local server and
+# runs tests/web/page_e2e.mjs in Debian's headless Chromium through
+# puppeteer-core. Skipped (77) where the page was not built (no emscripten)
+# or Chromium, node or the driver are missing.
+# Usage: web_e2e.sh SITE_DIR OUT_DIR
+set -eu
+
+site=${1:?usage: web_e2e.sh SITE_DIR OUT_DIR}
+out=${2:?usage: web_e2e.sh SITE_DIR OUT_DIR}
+here=$(cd "$(dirname "$0")/../web" && pwd)
+
+[ -f "$site/index.html" ] && [ -f "$site/zelplay.wasm" ] || { echo "the page is not built in $site (emscripten missing?)"; exit 77; }
+command -v chromium >/dev/null 2>&1 || { echo "chromium not found"; exit 77; }
+command -v node >/dev/null 2>&1 || { echo "node not found"; exit 77; }
+[ -d "$here/node_modules/puppeteer-core" ] || { echo "puppeteer-core not installed (scripts/setup.sh installs it)"; exit 77; }
+
+mkdir -p "$out"
+log=$(mktemp)
+server=
+cleanup() {
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    rm -f "$log"
+}
+trap cleanup EXIT INT TERM
+
+# Port 0: the system picks a free one, which the server names.
+python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$log" 2>&1 &
+server=$!
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/.*port \([0-9][0-9]*\).*/\1/p' "$log" | head -n 1)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || { echo "the local web server did not start"; cat "$log"; exit 1; }
+
+node "$here/page_e2e.mjs" "http://127.0.0.1:$port/index.html" "$out"

@@ -1,0 +1,15 @@
+import puppeteer from "puppeteer-core";
+const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox"] });
+const page = await browser.newPage();
+page.on("pageerror", e => console.log("PAGEERR:", e.message));
+await page.setViewport({ width: 1024, height: 768 });
+await page.goto("http://127.0.0.1:8765/index.html");
+await page.waitForFunction(() => window.zelplay && window.zelplay.ready);
+await page.keyboard.press("Space");
+await new Promise(r => setTimeout(r, 500));
+await page.keyboard.press("Digit1");
+await new Promise(r => setTimeout(r, 4000));
+console.log((await page.evaluate(() => window.zelplay.screen())).join("\n"));
+console.log(JSON.stringify(await page.evaluate(() => window.zelplay.cursor())));
+await page.screenshot({ path: "/tmp/shot3.png" });
+await browser.close();
