@@ -209,6 +209,11 @@ void renderCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, i
     scaleInto(source, c0 * kCellPixels, r0 * kCellPixels, l, cellRect(l, row, col), frame);
 }
 
+void renderPictureCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+                       Frame& picture) {
+    drawCell(p, glyphs, row, col, look, picture, col * kCellPixels, row * kCellPixels);
+}
+
 void renderPicture(const ScreenPicture& p, const CodePageGlyphs& glyphs, const Look& look, Frame& frame) {
     frame = Frame(kPictureWidth, kPictureHeight);
     for (int r = 0; r < kRows; ++r)

@@ -127,6 +127,10 @@ struct Look {
 
 // The picture at its own size (a 640 x 400 frame).
 void renderPicture(const ScreenPicture& picture, const CodePageGlyphs& glyphs, const Look& look, Frame& frame);
+// One cell of the picture at its own size, into a 640 x 400 frame (the
+// browser's page scales the picture itself).
+void renderPictureCell(const ScreenPicture& picture, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+                       Frame& picture640x400);
 // The whole frame: the border colour around the picture.
 void renderFrame(const ScreenPicture& picture, const CodePageGlyphs& glyphs, const Look& look,
                  const FrameLayout& layout, Frame& frame);

@@ -3,6 +3,7 @@
 #   play  building and playing (make play)
 #   test  that, and the tests, benchmarks and fuzz targets (make test; the default)
 #   deb   play's, and building, testing and checking the Debian package (make deb)
+#   web   play's, and building the web page with emscripten (make web)
 # As root it runs apt-get; otherwise it prints the apt-get line to run and
 # stops.
 set -euo pipefail
@@ -23,12 +24,27 @@ deb=(
   libgtest-dev libgmock-dev
   dpkg-dev debhelper lintian
 )
+web=(emscripten binaryen node-acorn)
+# The browser test: Chromium and node for its driver, puppeteer-core from
+# npm as tests/web/package-lock.json pins it. npm comes with some builds of
+# nodejs; Debian's own is a package of its own.
+browser=(chromium nodejs)
+command -v npm >/dev/null 2>&1 || browser+=(npm)
+install_browser_driver() {
+  local dir
+  dir="$(dirname "$0")/../tests/web"
+  if [ ! -d "$dir/node_modules/puppeteer-core" ] && command -v npm >/dev/null 2>&1; then
+    echo "Installing the browser test's driver (npm ci in tests/web)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
 
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" "${test[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}" "${web[@]}" "${browser[@]}") ;;
   deb) packages=("${play[@]}" "${deb[@]}") ;;
-  *) echo "usage: $0 [play|test|deb]" >&2; exit 2 ;;
+  web) packages=("${play[@]}" "${web[@]}") ;;
+  *) echo "usage: $0 [play|test|deb|web]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -39,6 +55,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  [ "${1:-test}" != test ] || install_browser_driver
   exit 0
 fi
 
@@ -52,3 +69,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ "${1:-test}" != test ] || install_browser_driver

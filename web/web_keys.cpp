@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cp437.h"
+#include "key_codes.h"
 
 namespace zel {
 namespace {
@@ -14,23 +15,12 @@ WebKey extended(int scan) { return deliver(0, scan); }
 constexpr WebKey kPressOnly{WebKeyAction::PressOnly, {}};
 constexpr WebKey kIgnore{WebKeyAction::Ignore, {}};
 
-enum class Held { None, Shift, Ctrl, Alt };
-
 // Alt before Ctrl before Shift, as the PC's keyboard gives them.
-Held heldModifier(unsigned mods) {
-    if (mods & kWebAlt) return Held::Alt;
-    if (mods & kWebCtrl) return Held::Ctrl;
-    if (mods & kWebShift) return Held::Shift;
-    return Held::None;
-}
-
-// F1-F12, plain or with Shift, Ctrl or Alt: F1-F10 from 59, 84, 94, 104;
-// F11 and F12 from 133, 135, 137, 139.
-int functionKeyScan(int n, Held held) {
-    const int row = held == Held::Shift ? 1 : held == Held::Ctrl ? 2 : held == Held::Alt ? 3 : 0;
-    static constexpr int kF1To10[4] = {59, 84, 94, 104};
-    static constexpr int kF11[4] = {133, 135, 137, 139};
-    return n <= 10 ? kF1To10[row] + n - 1 : kF11[row] + (n - 11);
+Modifier heldModifier(unsigned mods) {
+    if (mods & kWebAlt) return Modifier::Alt;
+    if (mods & kWebCtrl) return Modifier::Ctrl;
+    if (mods & kWebShift) return Modifier::Shift;
+    return Modifier::None;
 }
 
 // The cursor block by `code`, and the keypad's keys by the cursor key they
@@ -42,16 +32,16 @@ struct CursorKey {
     int alt;
 };
 constexpr std::array<CursorKey, 10> kCursorKeys{{
-    {"Home", 71, 119, 151},
-    {"ArrowUp", 72, 141, 152},
-    {"PageUp", 73, 132, 153},
-    {"ArrowLeft", 75, 115, 155},
-    {"ArrowRight", 77, 116, 157},
-    {"End", 79, 117, 159},
-    {"ArrowDown", 80, 145, 160},
-    {"PageDown", 81, 118, 161},
-    {"Insert", 82, 146, 162},
-    {"Delete", 83, 147, 163},
+    {"Home", scan::kHome, 119, 151},
+    {"ArrowUp", scan::kUp, 141, 152},
+    {"PageUp", scan::kPgUp, 132, 153},
+    {"ArrowLeft", scan::kLeft, 115, 155},
+    {"ArrowRight", scan::kRight, 116, 157},
+    {"End", scan::kEnd, 117, 159},
+    {"ArrowDown", scan::kDown, 145, 160},
+    {"PageDown", scan::kPgDn, 118, 161},
+    {"Insert", scan::kIns, 146, 162},
+    {"Delete", scan::kDel, 147, 163},
 }};
 
 bool isModifierKey(std::string_view code) {
@@ -96,7 +86,7 @@ WebKey typed(std::string_view key) {
     const auto c = static_cast<unsigned char>(code[0]);
     if (c == '?' && key != "?") return kPressOnly;  // no code page 437 character
     if (c < 32 || c == 127) return kPressOnly;
-    return deliver(c, c == ' ' ? 57 : 0);
+    return deliver(c, c == ' ' ? scan::kSpace : 0);
 }
 
 }  // namespace
@@ -107,11 +97,11 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
     if (isModifierKey(code) || key == "AltGraph") return repeat ? kIgnore : kPressOnly;
     // AltGr arrives as Ctrl and Alt together on some systems: it types.
     const bool altGraph = (mods & kWebAltGraph) != 0 || ((mods & kWebCtrl) && (mods & kWebAlt));
-    const Held held = altGraph ? Held::None : heldModifier(mods);
-    if (code == "Enter" || code == "NumpadEnter") return deliver(13, 28);
-    if (code == "Backspace") return deliver(8, 14);
-    if (code == "Escape") return deliver(27, 1);
-    if (code == "Tab") return held == Held::Shift ? extended(15) : deliver(9, 15);
+    const Modifier held = altGraph ? Modifier::None : heldModifier(mods);
+    if (code == "Enter" || code == "NumpadEnter") return deliver(13, scan::kEnter);
+    if (code == "Backspace") return deliver(8, scan::kBackspace);
+    if (code == "Escape") return deliver(27, scan::kEsc);
+    if (code == "Tab") return held == Modifier::Shift ? extended(scan::kTab) : deliver(9, scan::kTab);
     if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
         int n = 0;
         for (char d : code.substr(1)) n = d >= '0' && d <= '9' ? n * 10 + (d - '0') : -100;
@@ -120,14 +110,14 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
     const bool keypad = code.starts_with("Numpad");
     for (const auto& k : kCursorKeys) {
         if ((!keypad && code == k.name) || (keypad && key == k.name)) {
-            const int scan = held == Held::Ctrl ? k.ctrl : held == Held::Alt ? k.alt : k.plain;
+            const int scan = held == Modifier::Ctrl ? k.ctrl : held == Modifier::Alt ? k.alt : k.plain;
             return extended(scan);
         }
     }
     if (keypad && key == "Clear") return extended(76);  // the keypad's 5 without Num Lock
     if (key == "Dead" || key == "Process" || key == "Compose") return kIgnore;  // the character follows
-    if (held == Held::Alt) return altKey(code);
-    if (held == Held::Ctrl) {
+    if (held == Modifier::Alt) return altKey(code);
+    if (held == Modifier::Ctrl) {
         // The letter as the layout types it, else the key's place.
         if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z')))
             return deliver((key[0] | 0x20) - 'a' + 1, 0);

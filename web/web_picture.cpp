@@ -30,15 +30,14 @@ void grow(PaintedRect& r, int x, int y, int w, int h) {
 
 WebPicture::WebPicture(const CodePageGlyphs& glyphs)
     : glyphs_(glyphs),
-      layout_(frameLayout(kPictureWidth, kPictureHeight)),
       frame_(kPictureWidth, kPictureHeight),
       rgba_(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4, 255) {}
 
 void WebPicture::drawCell(int row, int col, bool blinkOn, PaintedRect& dirty) {
     Look look;
     look.blinkOn = blinkOn;
-    renderCell(last_, glyphs_, row, col, look, layout_, frame_);
-    const PixelRect at = cellRect(layout_, row, col);
+    renderPictureCell(last_, glyphs_, row, col, look, frame_);
+    const PixelRect at{col * kCellPixels, row * kCellPixels, kCellPixels, kCellPixels};
     for (int y = at.y; y < at.y + at.h; ++y) {
         for (int x = at.x; x < at.x + at.w; ++x) {
             const std::uint32_t rgb = frame_.at(x, y);

@@ -39,7 +39,6 @@ private:
     void drawCell(int row, int col, bool blinkOn, PaintedRect& dirty);
 
     const CodePageGlyphs& glyphs_;
-    FrameLayout layout_;
     Frame frame_;
     std::vector<std::uint8_t> rgba_;
     ScreenPicture last_;

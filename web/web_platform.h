@@ -29,6 +29,7 @@ public:
     void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
     void sleepUntil(std::int64_t deadlineNs) override;
     void screenChanged() override;
+    void syncSoundPlayer() override { runPlayer(); }
     void bell() override;
     void reportFatal(std::string_view message) override;
     std::string workDir() override { return "."; }
