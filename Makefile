@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build setup sanitize tidy deb clean
+.PHONY: play test build setup sanitize tidy deb web clean
 
 setup:
 	@scripts/setup.sh test
@@ -39,5 +39,17 @@ deb:
 	@scripts/setup.sh deb
 	JOBS=$(JOBS) scripts/deb.sh $(BUILD)/deb
 
+# The game as a web page: static files (HTML, JavaScript, WebAssembly) in
+# build-web/site, built with emscripten; the glyph table comes from a tool of
+# the native build. Serve with: python3 -m http.server -d build-web/site
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/setup.sh web
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) --target zel_glyph_table -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DZEL_GLYPH_TOOL=$(abspath $(BUILD))/tools/zel_glyph_table
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz build-web
