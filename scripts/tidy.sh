@@ -13,5 +13,8 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "$build/compile_commands.json is missing; configure the build first (make build)" >&2
   exit 1
 fi
+# The build's flags are GCC's; clang leaves alone the warning options it
+# does not know.
 run-clang-tidy-14 -p "$build" -clang-tidy-binary clang-tidy-14 -j "${JOBS:-$(nproc)}" -quiet \
+  -extra-arg=-Wno-unknown-warning-option \
   "$PWD/(bench|console|fuzz|game|headless|host|menu|platform|render|services|tests|web)/"
