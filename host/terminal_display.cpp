@@ -154,6 +154,10 @@ void TerminalDisplay::resumed() {
 void TerminalDisplay::resizeTo(int rows, int cols) {
     if (screen_ == nullptr) return;
     resize_term(rows, cols);
+    // What the terminal shows after a resize is unknown to ncurses (the
+    // terminal may have rewrapped, kept or cut the old picture): the next
+    // refresh clears it all and draws everything.
+    clearok(curscr, TRUE);
     fresh_ = true;
 }
 

@@ -329,6 +329,30 @@ echo "== the game and the menu"
 printf '2\r\n' >"$work/Zelplay.DAT"
 run "$bin/zelplay"
 wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
+# Resized small and large again and again: only the centred picture or the
+# size message is left, never pieces of an older picture beside it.
+rows_with_text() { screen | grep -c '[^ ]'; }
+settles_to() {
+  local want=$1 what=$2 i
+  for ((i = 0; i < 100; i++)); do [ "$(rows_with_text)" = "$want" ] && return 0; sleep 0.05; done
+  fail "$what: $(rows_with_text) rows with text, $want expected"
+}
+board_rows=$(rows_with_text)
+for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25"; do
+  set -- $size
+  tm resize-window -t e2e -x "$1" -y "$2"
+  if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
+    for ((i = 0; i < 100; i++)); do
+      # Every word on the screen is a word of the message.
+      extra=$(screen | tr -s ' ' '\n' | grep -v -x -E 'This|terminal|has|[0-9]+|columns|and|rows.?|The|game|needs|at|least|\(80|for|the|wide|look\):|please|make|larger.|' | head -3)
+      screen | tr -s ' \n' ' ' | grep -q "This terminal has $1 columns" && [ -z "$extra" ] && break
+      sleep 0.05
+    done
+    [ -z "$extra" ] || fail "old text beside the size message in $1 x $2: $extra"
+  else
+    settles_to "$board_rows" "the playing field alone in $1 x $2"
+  fi
+done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc in the game"
 
