@@ -71,6 +71,15 @@ bool TerminalDisplay::start(std::string& whyNot) {
         return false;
     }
     set_term(screen_);
+    if (capability("cup").empty()) {
+        // A terminal that cannot place the cursor (dumb, a printing
+        // terminal) would show the picture as one scrolling line.
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        whyNot = std::string("the terminal type ") + term + " cannot place the cursor";
+        return false;
+    }
     raw();
     noecho();
     nonl();

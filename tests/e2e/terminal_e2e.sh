@@ -325,8 +325,17 @@ for ((i = 0; i < 100; i++)); do [ -e "/proc/$gone_host" ] || [ -e "/proc/$gone_c
 [ -e "/proc/$gone_host" ] && fail "the host outlived its terminal"
 [ -e "/proc/${gone_child:-none}" ] && fail "the program outlived its terminal"
 
-echo "== the game and the menu"
+echo "== a terminal that cannot place the cursor, or of an unknown type"
 printf '2\r\n' >"$work/Zelplay.DAT"
+start_shell 100 30
+for type in dumb no-such-terminal; do
+  run "TERM=$type $bin/zelplay"
+  expect_end 1 "TERM=$type"
+  [ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q "^zelplay: needs a terminal or a display (the terminal type $type " "$work/err.txt" \
+    || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
+done
+
+echo "== the game and the menu"
 run "$bin/zelplay"
 wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
 # Resized small and large again and again: only the centred picture or the
