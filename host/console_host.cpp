@@ -180,6 +180,10 @@ int ConsoleHost::run() {
     // The picture does not wait for the audio device.
     audio_ = std::make_unique<AudioOutput>(*shared_.memory);
     loop();
+    // The program's last screen is shown however the loop ended: its last
+    // change and its end can come at the same moment, and on a terminal
+    // without an alternate screen that picture stays in view.
+    display_->draw(*shared_.memory);
     restore();
     if (exitStatus_ >= 0) return exitStatus_;
     if (WIFEXITED(childStatus_)) return WEXITSTATUS(childStatus_);

@@ -335,7 +335,21 @@ for type in dumb no-such-terminal; do
     || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
 done
 
+echo "== the last screen before the end stays on a terminal without an alternate screen"
+# The menu's quit clears the screen and ends at once; the cleared screen,
+# not the menu, is what stays. On one processor the program's last change
+# and its end reach the host together.
+one_cpu=$(taskset -pc $$ | sed -e 's/.*: //' -e 's/[-,].*//')
+for try in 1 2 3; do
+  run "TERM=linux taskset -c $one_cpu $bin/zelpick"
+  wait_for "s e l e c t - > :" "the menu (try $try)"
+  tm send-keys -t e2e 4
+  expect_end 0 "the menu's quit (try $try)"
+  screen | grep -q "q u i t" && fail "the menu still in view after its quit (try $try)"
+done
+
 echo "== the game and the menu"
+printf '2\r\n' >"$work/Zelplay.DAT"
 run "$bin/zelplay"
 wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
 # Resized small and large again and again: only the centred picture or the
