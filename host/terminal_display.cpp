@@ -19,6 +19,8 @@
 namespace zel {
 namespace {
 
+constexpr int kEscapeDelayMs = 120;
+
 attr_t attributesOf(const CellStyle& s) {
     attr_t a = A_NORMAL;
     if (s.bold) a |= A_BOLD;
@@ -87,8 +89,11 @@ bool TerminalDisplay::start(std::string& whyNot) {
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    // A lone Esc is the Esc key after 25 ms, not the start of a sequence.
-    set_escdelay(25);
+    // A lone Esc is the Esc key once nothing has followed it for this
+    // long. Long enough for a function key's bytes that a slow remote link
+    // delivers up to 100 ms apart, short enough that Esc still ends the
+    // game within about a tenth of a second.
+    set_escdelay(kEscapeDelayMs);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     curs_set(0);

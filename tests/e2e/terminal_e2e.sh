@@ -301,6 +301,25 @@ fi
 [ "$(cat "$work/noterm.txt")" = "zel_probe_a: needs a terminal or a display" ] \
   || fail "the one-line reason without a terminal: $(cat "$work/noterm.txt")"
 
+echo "== a function key over a slow link, and a lone Esc"
+# F1's bytes (ESC O P) with gaps between them, as a laggy remote connection
+# delivers them: still F1, never Esc.
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+for gaps in "0.06 0" "0 0.06" "0.06 0.06" "0.09 0.09"; do
+  set -- $gaps
+  tm send-keys -t e2e -H 1b
+  sleep "$1"
+  tm send-keys -t e2e -H 4f
+  sleep "$2"
+  tm send-keys -t e2e -H 50
+  key_shown "0 59" "F1 with gaps of $1 s and $2 s"
+  tm send-keys -t e2e a
+  key_shown "97" "a key after F1"
+done
+tm send-keys -t e2e Escape
+expect_end 0 "a lone Esc"
+
 echo "== bytes that are no character of the terminal's encoding"
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
