@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
 
     auto memory = std::make_unique<ConsoleMemory>();
     WallClockPlatform platform(*memory);
-    auto output = std::make_unique<AudioOutput>(*memory);
+    auto output = std::make_unique<AudioOutput>(*memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+        SdlAudioDevice::prepare();
+        return std::unique_ptr<AudioDevice>(SdlAudioDevice::open(shared, bells));
+    });
     if (!output->waitForDevice()) {
         std::fprintf(stderr, "sound_measure: SDL's disk audio driver did not open\n");
         return 2;

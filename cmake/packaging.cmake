@@ -8,6 +8,7 @@ install(TARGETS zelplay zelpick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The console host in a private folder; the programs find it relative to
 # their own (the build compiles that relative path in).
 install(TARGETS zelconsole RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
+install(TARGETS zel_sdl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zelplay)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The desktop's launcher starts the menu in the game's own folder. It stands

@@ -1,18 +1,13 @@
 #include "audio_output.h"
 
-#include "audio_sdl_device.h"
 #include "audio_silent_clock.h"
 #include "console_memory.h"
 
 namespace zel {
 
-AudioOutput::AudioOutput(ConsoleMemory& memory)
+AudioOutput::AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open)
     : memory_(memory), silent_(std::make_unique<SilentSoundClock>(memory.sound)) {
-    SdlAudioDevice::prepare();
-    opener_ = std::thread([this] {
-        openDevice();
-        SdlAudioDevice::releaseThreadState();
-    });
+    opener_ = std::thread([this, open = std::move(open)] { openDevice(open); });
 }
 
 AudioOutput::~AudioOutput() {
@@ -28,8 +23,8 @@ bool AudioOutput::waitForDevice() {
     return device_ != nullptr;
 }
 
-void AudioOutput::openDevice() {
-    auto device = SdlAudioDevice::open(memory_.sound, &memory_.bellCount);
+void AudioOutput::openDevice(const AudioDeviceOpener& open) {
+    auto device = open(memory_.sound, &memory_.bellCount);
     if (!device || stopping_.load()) return;
     // The clock passes the boundaries due and stops; the device carries on
     // from there.

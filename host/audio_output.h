@@ -8,18 +8,27 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
+
+#include "audio_device.h"
 
 namespace zel {
 
 struct ConsoleMemory;
-class SdlAudioDevice;
+struct SoundShared;
 class SilentSoundClock;
+
+// Looks for an audio device and opens it paused; null when there is none.
+using AudioDeviceOpener =
+    std::function<std::unique_ptr<AudioDevice>(SoundShared& shared, const std::atomic<std::uint32_t>* bells)>;
 
 class AudioOutput {
 public:
-    explicit AudioOutput(ConsoleMemory& memory);
+    // open runs on the output's own thread.
+    AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open);
     // Silences the output; the bell falls back to the display's.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -30,11 +39,11 @@ public:
     bool waitForDevice();
 
 private:
-    void openDevice();
+    void openDevice(const AudioDeviceOpener& open);
 
     ConsoleMemory& memory_;
     std::unique_ptr<SilentSoundClock> silent_;
-    std::unique_ptr<SdlAudioDevice> device_;
+    std::unique_ptr<AudioDevice> device_;
     std::atomic<bool> stopping_{false};
     std::thread opener_;
 };

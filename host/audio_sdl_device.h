@@ -9,11 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "audio_device.h"
 #include "sound/sound_stream.h"
 
 namespace zel {
 
-class SdlAudioDevice {
+class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kBufferFrames = 512;  // 10.7 ms
@@ -27,8 +28,8 @@ public:
     // Null when no audio device can be opened; nothing is printed then.
     // The device opens paused: start() takes over the player and plays.
     static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
-    void start();
-    ~SdlAudioDevice();
+    void start() override;
+    ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 

@@ -24,8 +24,8 @@
 #include "real_clock.h"
 #include "real_futex.h"
 #include "real_shared_console.h"
+#include "sdl_module_loader.h"
 #include "terminal_display.h"
-#include "window_display.h"
 
 namespace zel {
 namespace {
@@ -80,10 +80,13 @@ void closeHostDescriptors(const SharedConsole& shared) {
 
 class ConsoleHost {
 public:
-    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<Display> display)
+    // sdl: the SDL module where the display is a window (null in a terminal).
+    ConsoleHost(std::string name, std::string programFile, SharedConsole shared,
+                std::unique_ptr<LoadedSdlModule> sdl, std::unique_ptr<Display> display)
         : name_(std::move(name)),
           programFile_(std::move(programFile)),
           shared_(shared),
+          sdl_(std::move(sdl)),
           display_(std::move(display)) {}
 
     int run();
@@ -98,10 +101,12 @@ private:
     void stopChild(int status);
     void resize();
     void restore();
+    AudioDeviceOpener audioOpener();
 
     std::string name_;
     std::string programFile_;
     SharedConsole shared_;
+    std::unique_ptr<LoadedSdlModule> sdl_;  // outlives the display and the audio device
     std::unique_ptr<Display> display_;
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
@@ -144,6 +149,17 @@ bool ConsoleHost::setUp(std::string& whyNot) {
     return true;
 }
 
+// In a window SDL is there already, and its hints are set on this thread;
+// in a terminal the output's thread loads it, and unloads it again when it
+// finds no device.
+AudioDeviceOpener ConsoleHost::audioOpener() {
+    if (!sdl_) return openAudioDeviceThroughModule;
+    sdl_->api().prepareAudio();
+    return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+        return api->openAudioDevice(shared, bells);
+    };
+}
+
 void ConsoleHost::restore() {
     if (messageRead_ >= 0) messages_.drain(messageRead_);
     audio_.reset();
@@ -178,7 +194,7 @@ int ConsoleHost::run() {
         return 1;
     }
     // The picture does not wait for the audio device.
-    audio_ = std::make_unique<AudioOutput>(*shared_.memory);
+    audio_ = std::make_unique<AudioOutput>(*shared_.memory, audioOpener());
     loop();
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
@@ -348,10 +364,17 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     // On a terminal the terminal is the display; started from the desktop
     // (no terminal, a display server there) a window.
     std::unique_ptr<Display> display;
+    std::unique_ptr<LoadedSdlModule> sdl;
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         display = std::make_unique<TerminalDisplay>();
     } else if (desktopThere()) {
-        display = std::make_unique<WindowDisplay>();
+        std::string whyNot;
+        sdl = LoadedSdlModule::load(whyNot);
+        if (!sdl) {
+            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(), whyNot.c_str());
+            return 1;
+        }
+        display = sdl->api().windowDisplay();
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;
@@ -363,7 +386,7 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
         std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
         return 1;
     }
-    ConsoleHost host(programName, programFile, shared, std::move(display));
+    ConsoleHost host(programName, programFile, shared, std::move(sdl), std::move(display));
     return host.run();
 }
 

@@ -1,0 +1,38 @@
+// Loading the SDL module (sdl_module.h) from the folder of the console
+// host's own executable, never from the current folder or a search path.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sdl_module.h"
+
+namespace zel {
+
+class LoadedSdlModule {
+public:
+    // Null, with the reason, when the module cannot be loaded.
+    static std::unique_ptr<LoadedSdlModule> load(std::string& whyNot);
+    // Unloads the module (and SDL with it, when nothing else holds it).
+    ~LoadedSdlModule();
+    LoadedSdlModule(const LoadedSdlModule&) = delete;
+    LoadedSdlModule& operator=(const LoadedSdlModule&) = delete;
+
+    const SdlModule& api() const { return *api_; }
+
+private:
+    LoadedSdlModule(void* handle, const SdlModule* api) : handle_(handle), api_(api) {}
+
+    void* handle_;
+    const SdlModule* api_;
+};
+
+// Loads the module, looks for an audio device through it, and returns the
+// device holding the module until the device is closed; null, the module
+// unloaded again, when there is none. For a host that uses SDL for nothing
+// else (in a terminal), on a thread of its own.
+std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+
+}  // namespace zel
