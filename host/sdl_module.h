@@ -23,6 +23,9 @@ struct SdlModule {
     void (*prepareAudio)();
     // Null when no audio device can be opened.
     std::unique_ptr<AudioDevice> (*openAudioDevice)(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    // Before the module is unloaded, everything it made gone: SDL frees
+    // what it keeps (its hints, its lists), which would leak otherwise.
+    void (*shutDown)();
 };
 
 inline constexpr const char* kSdlModuleFile = "zel_sdl.so";

@@ -45,7 +45,10 @@ std::unique_ptr<LoadedSdlModule> LoadedSdlModule::load(std::string& whyNot) {
     return std::unique_ptr<LoadedSdlModule>(new LoadedSdlModule(handle, entry()));
 }
 
-LoadedSdlModule::~LoadedSdlModule() { dlclose(handle_); }
+LoadedSdlModule::~LoadedSdlModule() {
+    api_->shutDown();
+    dlclose(handle_);
+}
 
 std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared,
                                                           const std::atomic<std::uint32_t>* bells) {

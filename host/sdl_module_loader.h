@@ -15,7 +15,8 @@ class LoadedSdlModule {
 public:
     // Null, with the reason, when the module cannot be loaded.
     static std::unique_ptr<LoadedSdlModule> load(std::string& whyNot);
-    // Unloads the module (and SDL with it, when nothing else holds it).
+    // Ends SDL and unloads the module (and SDL with it). Whatever was made
+    // through it must be gone by then.
     ~LoadedSdlModule();
     LoadedSdlModule(const LoadedSdlModule&) = delete;
     LoadedSdlModule& operator=(const LoadedSdlModule&) = delete;
