@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
     WallClockPlatform platform(*memory);
     auto output = std::make_unique<AudioOutput>(*memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
         SdlAudioDevice::prepare();
-        return std::unique_ptr<AudioDevice>(SdlAudioDevice::open(shared, bells));
+        std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(shared, bells);
+        SdlAudioDevice::releaseThreadState();
+        return device;
     });
     if (!output->waitForDevice()) {
         std::fprintf(stderr, "sound_measure: SDL's disk audio driver did not open\n");
