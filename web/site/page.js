@@ -15,6 +15,7 @@
   const kBellDivisor = 1491; // 800 Hz
   const kBellS = 0.1;
   const kFlashMs = 120; // the bell's flash where no sound plays
+  const kQuietS = 1; // silence after which the audio clock is stopped
 
   const canvas = document.getElementById("screen");
   const startScreen = document.getElementById("start");
@@ -120,6 +121,8 @@
     }
     const rgb = "#" + (border & 0xffffff).toString(16).padStart(6, "0");
     if (document.body.style.backgroundColor !== rgb) document.body.style.backgroundColor = rgb;
+    // Blinking text and the cursor: drawn again (only their cells) at the
+    // next flip of the blink phase.
     if (blinks && blinkTimer === null) {
       const now = performance.now();
       const flip = (Math.floor(now / kBlinkHalfMs) + 1) * kBlinkHalfMs;
@@ -175,18 +178,67 @@
         osc.start();
         return { osc, gain, level: 0 };
       };
-      audio = { ctx, speaker: voice("square"), bell: voice("square"), offset: null, last: 0 };
+      audio = {
+        ctx,
+        speaker: voice("square"),
+        bell: voice("square"),
+        offset: null,
+        last: 0, // the speaker's last change, audio clock
+        quietFrom: 0, // both voices silent from here
+        allowed: false, // the browser let it run
+        waiting: [],
+        resuming: null,
+        sleepTimer: null,
+      };
       audio.bell.osc.frequency.value = kTimerHz / kBellDivisor;
-      ctx.resume().catch(() => {});
       probe.audio = ctx.state;
       ctx.onstatechange = () => (probe.audio = ctx.state);
+      wakeAudio(() => {});
     } catch (e) {
       audio = null;
     }
   }
 
   function audible() {
-    return audio !== null && audio.ctx.state === "running";
+    return audio !== null && audio.allowed;
+  }
+
+  // The audio clock runs only while there is something to play: a second
+  // after the last sound it is stopped (a running context costs processor
+  // time even when silent) and the next sound starts it again, late by
+  // the time the browser takes to start it.
+  function wakeAudio(play) {
+    if (audio.ctx.state === "running" && !audio.resuming) {
+      audio.allowed = true;
+      play();
+      sleepAudioLater();
+      return;
+    }
+    audio.waiting.push(play);
+    if (audio.resuming) return;
+    audio.resuming = audio.ctx
+      .resume()
+      .then(() => {
+        audio.allowed = true;
+        audio.resuming = null;
+        audio.offset = null; // the audio clock stood still meanwhile
+        const waiting = audio.waiting;
+        audio.waiting = [];
+        waiting.forEach((f) => f());
+        sleepAudioLater();
+      })
+      .catch(() => (audio.resuming = null));
+  }
+
+  function sleepAudioLater() {
+    if (audio.sleepTimer !== null) clearTimeout(audio.sleepTimer);
+    const quietIn = Math.max(0, Math.max(audio.last, audio.quietFrom) - audio.ctx.currentTime) + kQuietS;
+    audio.sleepTimer = setTimeout(() => {
+      audio.sleepTimer = null;
+      const quiet = audio.speaker.level === 0 && audio.ctx.currentTime >= Math.max(audio.last, audio.quietFrom);
+      if (quiet && !audio.resuming && audio.waiting.length === 0) audio.ctx.suspend().catch(() => {});
+      else sleepAudioLater();
+    }, quietIn * 1000);
   }
 
   // The audio clock's time for a time of the performance clock. The audio
@@ -226,23 +278,29 @@
       probe.sounds.push([atMs, divisor]);
       if (probe.sounds.length > 400) probe.sounds.splice(0, 200);
       if (!audible()) return;
-      const t = audioTime(atMs);
-      const hz = divisor === 0 ? 0 : kTimerHz / divisor;
-      const v = audio.speaker;
-      if (hz === 0 || hz >= audio.ctx.sampleRate / 2) {
-        setLevel(v, 0, t);
-      } else {
-        v.osc.frequency.setValueAtTime(hz, t);
-        setLevel(v, kLevel, t);
-      }
-      audio.last = t + kFadeS;
+      wakeAudio(() => {
+        const t = audioTime(atMs);
+        const hz = divisor === 0 ? 0 : kTimerHz / divisor;
+        const v = audio.speaker;
+        if (hz === 0 || hz >= audio.ctx.sampleRate / 2) {
+          setLevel(v, 0, t);
+        } else {
+          v.osc.frequency.setValueAtTime(hz, t);
+          setLevel(v, kLevel, t);
+        }
+        audio.last = t + kFadeS;
+      });
     },
     bell() {
       probe.bells++;
       if (audible()) {
-        const t = audioTime(performance.now());
-        setLevel(audio.bell, kLevel, t);
-        setLevel(audio.bell, 0, t + kBellS);
+        const at = performance.now();
+        wakeAudio(() => {
+          const t = audioTime(at);
+          setLevel(audio.bell, kLevel, t);
+          setLevel(audio.bell, 0, t + kBellS);
+          audio.quietFrom = Math.max(audio.quietFrom, t + kBellS + kFadeS);
+        });
         return;
       }
       canvas.style.filter = "invert(1)";
@@ -262,7 +320,7 @@
     sessionEnded() {
       session = 0;
       probe.ended = true;
-      if (audio) setLevel(audio.speaker, 0, audio.ctx.currentTime);
+      if (audible()) wakeAudio(() => setLevel(audio.speaker, 0, audio.ctx.currentTime));
       endScreen.hidden = false;
       againButton.focus();
     },

@@ -1,0 +1,85 @@
+// The page's figures in headless Chromium: the time from the browser's
+// start to the console's first picture, and the processor time an idle
+// session costs over 10 s in the game's answer wait (the cursor blinking),
+// from the page's own performance timeline and from the browser's
+// processes. Usage: node web_page.cjs URL (run by bench/web_page.sh).
+"use strict";
+const fs = require("fs");
+const puppeteer = require("puppeteer-core");
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const ticksPerSecond = 100; // USER_HZ of /proc's times
+
+// Processor time (s) of a process and all below it.
+function treeCpuSeconds(root) {
+  const parent = {};
+  const cpu = {};
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent[pid] = f[1];
+      cpu[pid] = (Number(f[11]) + Number(f[12])) / ticksPerSecond;
+    } catch (e) {}
+  }
+  let total = 0;
+  for (const pid of Object.keys(cpu)) {
+    let p = pid;
+    while (p && p !== String(root) && p !== "1" && parent[p]) p = parent[p];
+    if (p === String(root)) total += cpu[pid];
+  }
+  return total;
+}
+
+(async () => {
+  const url = process.argv[2];
+  const spawned = Date.now();
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+  });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.zelplay && window.zelplay.ready);
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() => window.zelplay.firstPictureMs !== null);
+  const firstPicture = Date.now() - spawned;
+  const inPage = await page.evaluate(() => ({
+    loaded: performance.getEntriesByType("navigation")[0].loadEventEnd,
+    picture: window.zelplay.firstPictureMs,
+    afterKey: window.zelplay.firstPictureMs - window.zelplay.startMs,
+  }));
+
+  // Into the game's answer wait: the cursor blinks there.
+  await page.waitForFunction(() => window.zelplay.screen().join("").includes("select->:"));
+  await page.keyboard.press("1");
+  await page.waitForFunction(() => window.zelplay.screen().join("").includes("F2 = MENU"));
+  await sleep(4000); // the start-up's wait and tune are over
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Performance.enable");
+  const metric = async (name) => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
+  const pid = browser.process().pid;
+  const seconds = 10;
+  const task0 = await metric("TaskDuration");
+  const cpu0 = treeCpuSeconds(pid);
+  const paints0 = await page.evaluate(() => window.zelplay.paints);
+  await sleep(seconds * 1000);
+  const task1 = await metric("TaskDuration");
+  const cpu1 = treeCpuSeconds(pid);
+  const paints1 = await page.evaluate(() => window.zelplay.paints);
+  const audio = await page.evaluate(() => window.zelplay.audio);
+  await browser.close();
+
+  const pct = (s) => ((100 * s) / seconds).toFixed(2) + " %";
+  console.log(`browser start -> first picture (page loaded, key pressed at once): ${firstPicture} ms`);
+  console.log(`  in the page: loaded at ${inPage.loaded.toFixed(0)} ms, first picture at ${inPage.picture.toFixed(0)} ms, ` +
+              `${inPage.afterKey.toFixed(1)} ms after the start key`);
+  console.log(`idle in the answer wait, ${seconds} s, cursor blinking (${paints1 - paints0} drawings), audio clock ${audio}:`);
+  console.log(`  the page's main thread (performance timeline, TaskDuration): ${pct(task1 - task0)} of a core`);
+  console.log(`  all of Chromium's processes (/proc): ${pct(cpu1 - cpu0)} of a core`);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
