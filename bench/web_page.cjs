@@ -62,23 +62,35 @@ function treeCpuSeconds(root) {
   const metric = async (name) => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
   const pid = browser.process().pid;
   const seconds = 10;
-  const task0 = await metric("TaskDuration");
-  const cpu0 = treeCpuSeconds(pid);
-  const paints0 = await page.evaluate(() => window.zelplay.paints);
-  await sleep(seconds * 1000);
-  const task1 = await metric("TaskDuration");
-  const cpu1 = treeCpuSeconds(pid);
-  const paints1 = await page.evaluate(() => window.zelplay.paints);
-  const audio = await page.evaluate(() => window.zelplay.audio);
+  const idle = async () => {
+    const task0 = await metric("TaskDuration");
+    const cpu0 = treeCpuSeconds(pid);
+    const paints0 = await page.evaluate(() => window.zelplay.paints);
+    await sleep(seconds * 1000);
+    return {
+      task: (await metric("TaskDuration")) - task0,
+      cpu: treeCpuSeconds(pid) - cpu0,
+      paints: (await page.evaluate(() => window.zelplay.paints)) - paints0,
+      audio: await page.evaluate(() => window.zelplay.audio),
+    };
+  };
+  const answerWait = await idle();
+  // A help page: the cursor is hidden, the prompt's block blinks.
+  await page.keyboard.press("F1");
+  await sleep(1000);
+  const helpPage = await idle();
   await browser.close();
 
   const pct = (s) => ((100 * s) / seconds).toFixed(2) + " %";
   console.log(`browser start -> first picture (page loaded, key pressed at once): ${firstPicture} ms`);
   console.log(`  in the page: loaded at ${inPage.loaded.toFixed(0)} ms, first picture at ${inPage.picture.toFixed(0)} ms, ` +
               `${inPage.afterKey.toFixed(1)} ms after the start key`);
-  console.log(`idle in the answer wait, ${seconds} s, cursor blinking (${paints1 - paints0} drawings), audio clock ${audio}:`);
-  console.log(`  the page's main thread (performance timeline, TaskDuration): ${pct(task1 - task0)} of a core`);
-  console.log(`  all of Chromium's processes (/proc): ${pct(cpu1 - cpu0)} of a core`);
+  for (const [what, m] of [["idle in the answer wait (the cursor blinking)", answerWait],
+                           ["idle on a help page (its prompt's block blinking)", helpPage]]) {
+    console.log(`${what}, ${seconds} s, ${m.paints} drawings, audio clock ${m.audio}:`);
+    console.log(`  the page's main thread (performance timeline, TaskDuration): ${pct(m.task)} of a core`);
+    console.log(`  all of Chromium's processes (/proc): ${pct(m.cpu)} of a core`);
+  }
 })().catch((e) => {
   console.error(e);
   process.exit(1);
