@@ -28,7 +28,7 @@ web=(emscripten binaryen node-acorn)
 # The browser test: Chromium and node for its driver, puppeteer-core from
 # npm as tests/web/package-lock.json pins it. npm comes with some builds of
 # nodejs; Debian's own is a package of its own.
-browser=(chromium nodejs)
+browser=(chromium nodejs python3)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 install_browser_driver() {
   local dir
