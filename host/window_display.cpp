@@ -29,6 +29,9 @@ constexpr std::int64_t kFlashNs = 120'000'000;
 // (zelplay.desktop, StartupWMClass).
 constexpr const char* kTitle = "Zelplay";
 constexpr const char* kWindowClass = "zelplay";
+// How often the window system is tried, and how long apart.
+constexpr int kVideoAttempts = 4;
+constexpr std::uint32_t kVideoRetryMs = 150;
 // The side of the window's icon.
 constexpr int kIconSide = 64;
 
@@ -94,9 +97,16 @@ bool WindowDisplay::start(std::string& whyNot) {
     // SDL takes the class from the environment when it creates the window.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
-    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return failToStart(whyNot, "the game cannot open its window on this desktop",
-                           drivers.empty() ? "no display named" : SDL_GetError());
+    if (drivers.empty())
+        return failToStart(whyNot, "the game cannot open its window on this desktop", "no display named");
+    // A display server that turns a connection away for a moment (seen
+    // under load: "x11 not available" once in some hundred starts) is
+    // asked again before the start fails.
+    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
+        if (attempt == kVideoAttempts)
+            return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
+        SDL_Delay(kVideoRetryMs);
+    }
     videoStarted_ = true;
     // Wayland has no surface of its own for pixels drawn by the program:
     // there the picture goes through a streaming texture of SDL's renderer.

@@ -70,6 +70,13 @@ wait_for_cell() {
   return 1
 }
 
+# What the display holds and where the host waits, for a start that shows
+# no window.
+host_state() {
+  echo "windows named Zelplay: $(xwininfo -root -tree 2>/dev/null | grep -c '"Zelplay"');" \
+    "the host's threads wait in: $(cat /proc/"$host"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
+}
+
 # Starts a program as a desktop launcher would: no terminal, its own
 # session, in the work folder; waits for its window and gives it the focus.
 start() {
@@ -84,7 +91,7 @@ start() {
     sleep 0.05
   done
   if [ -z "$wid" ]; then
-    fail "no window for $1; windows there: $(xwininfo -root -tree 2>/dev/null | grep -c '"Zelplay"') named Zelplay; the host's threads wait in: $(cat /proc/"$host"/task/*/wchan 2>/dev/null | tr '\0' ' ')"
+    fail "no window for $1; $(host_state)"
     return 1
   fi
   xdotool windowfocus --sync "$wid"
@@ -156,7 +163,7 @@ time_first_picture() {
     fi
   done
   echo "$what $drawn $seen" >>"$work/firsts.txt"
-  [ -n "$drawn" ] && [ "$drawn" -le 1000 ] || fail "$what: first picture after ${drawn:-more than 1600} ms"
+  [ -n "$drawn" ] && [ "$drawn" -le 1000 ] || fail "$what: first picture after ${drawn:-more than 1600} ms; $(host_state)"
   [ -n "$seen" ] || fail "$what: never read \"$pattern\" in 1.6 s"
   kill -TERM "$host" 2>/dev/null
   wait "$host" 2>/dev/null
