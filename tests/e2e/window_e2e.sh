@@ -155,7 +155,11 @@ time_first_picture() {
     [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --pid "$host" 2>/dev/null | head -1)
     if [ -n "$wid" ] && "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null; then
       now=$(ms_now)
-      [ -z "$drawn" ] && "$probes/window_frame_text" "$work/frame.ppm" box 000000 >/dev/null && drawn=$((now - t0))
+      if [ -z "$drawn" ]; then
+        # Only the cheap test until something is drawn.
+        "$probes/window_frame_text" "$work/frame.ppm" box 000000 >/dev/null || continue
+        drawn=$((now - t0))
+      fi
       if "$probes/window_frame_text" "$work/frame.ppm" | grep -qE -- "$pattern"; then
         seen=$((now - t0))
         break
@@ -166,6 +170,10 @@ time_first_picture() {
   [ -n "$drawn" ] && [ "$drawn" -le 1000 ] || fail "$what: first picture after ${drawn:-more than 1600} ms; $(host_state)"
   [ -n "$seen" ] || fail "$what: never read \"$pattern\" in 1.6 s"
   kill -TERM "$host" 2>/dev/null
+  for ((found = 0; found < 100; found++)); do kill -0 "$host" 2>/dev/null || break; sleep 0.02; done
+  # A host showing a message box takes its signals only when the box is
+  # closed: its whole session goes, the box's process too.
+  kill -0 "$host" 2>/dev/null && kill -KILL -- "-$host" 2>/dev/null
   wait "$host" 2>/dev/null
   host=
   for ((found = 0; found < 100; found++)); do
