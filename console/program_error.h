@@ -42,6 +42,20 @@ public:
     const char* what() const noexcept override { return "input ended"; }
 };
 
+// A program ends on a fault it has already shown and answered (the menu's
+// recovery: the message, a key): no fatal-error stop follows, and the
+// program's exit status is 1. The fault's message goes to standard error.
+class EndedOnFault : public std::exception {
+public:
+    explicit EndedOnFault(int code) : code_(code), message_(errorMessageFor(code)) {}
+    int code() const { return code_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    int code_;
+    std::string message_;
+};
+
 // Thrown by the headless platform where the real one replaces the running
 // program: the program does not continue, and the test sees which program
 // would have been started.

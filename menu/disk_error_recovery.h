@@ -3,7 +3,7 @@
 // cursor with a short high tone and waits for a key; then a write-protected
 // folder (70) or a drive that is not ready (71) has the failed step carried
 // out again from its beginning, as often as it fails, and every other fault
-// ends the program.
+// ends the program with exit status 1.
 #pragma once
 
 #include <string_view>
@@ -27,19 +27,20 @@ std::string_view diskErrorMessage(int faultCode);
 AfterFault recoverDiskError(Console& console, int faultCode);
 
 // Runs one step under the recovery, again and again while it fails with a
-// fault that is retried. Returns false when the program is to end.
+// fault that is retried. A fault that ends the program leaves as
+// EndedOnFault (exit status 1).
 template <class Step>
-[[nodiscard]] bool runWithDiskRecovery(Console& console, Step&& step) {
+void runWithDiskRecovery(Console& console, Step&& step) {
     for (;;) {
         int faultCode = 0;
         try {
             step();
-            return true;
+            return;
         } catch (const ProgramError& e) {
             faultCode = e.code();
         }
         // Outside the handler: a fault in here leaves the loop for good.
-        if (recoverDiskError(console, faultCode) == AfterFault::EndProgram) return false;
+        if (recoverDiskError(console, faultCode) == AfterFault::EndProgram) throw EndedOnFault(faultCode);
     }
 }
 

@@ -57,19 +57,19 @@ int problemTypeFor(float choice) {
 }
 
 void MenuProgram::run() {
-    if (!runWithDiskRecovery(con_, [&] { handOff_ = createHandOff(con_, calls_); })) return;
-    if (!runWithDiskRecovery(con_, [&] { setUpScreen(); })) return;
-    if (!runWithDiskRecovery(con_, [&] { drawTitleBox(); })) return;
-    if (!runWithDiskRecovery(con_, [&] { drawMenuLines(); })) return;
-    if (!runWithDiskRecovery(con_, [&] { readChoice(); })) return;
+    runWithDiskRecovery(con_, [&] { handOff_ = createHandOff(con_, calls_); });
+    runWithDiskRecovery(con_, [&] { setUpScreen(); });
+    runWithDiskRecovery(con_, [&] { drawTitleBox(); });
+    runWithDiskRecovery(con_, [&] { drawMenuLines(); });
+    runWithDiskRecovery(con_, [&] { readChoice(); });
     if (choiceValue_ == kChoiceQuit) {
-        (void)runWithDiskRecovery(con_, [&] { quit(); });
+        runWithDiskRecovery(con_, [&] { quit(); });
         return;
     }
     const int problemType = problemTypeFor(choiceValue_);
-    if (!runWithDiskRecovery(con_, [&] { showPleaseWait(con_); })) return;
-    if (!runWithDiskRecovery(con_, [&] { writeHandOff(*handOff_, problemType); })) return;
-    (void)runWithDiskRecovery(con_, [&] { con_.runProgram("zelplay"); });
+    runWithDiskRecovery(con_, [&] { showPleaseWait(con_); });
+    runWithDiskRecovery(con_, [&] { writeHandOff(*handOff_, problemType); });
+    runWithDiskRecovery(con_, [&] { con_.runProgram("zelplay"); });
 }
 
 void MenuProgram::setUpScreen() {

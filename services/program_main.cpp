@@ -27,6 +27,9 @@ int runProgramBody(Console& console, const std::function<void(Console&)>& progra
     } catch (const ProgramError& e) {
         fatalErrorStop(console, e.what(), e.advice());
         return 1;
+    } catch (const EndedOnFault& e) {
+        console.platform().reportFatal(e.what());
+        return 1;
     } catch (const InputEnded&) {
         console.setColor(kWhite, kBlack);
         console.clearScreen();

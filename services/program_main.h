@@ -10,7 +10,8 @@
 namespace zel {
 
 // Runs the program and returns its exit status: 0 when it ended by itself
-// or because input ended, 1 after a fatal-error stop. ProgramSwitched (the
+// or because input ended, 1 after a fatal-error stop or when it ended on a
+// fault it had shown itself (EndedOnFault). ProgramSwitched (the
 // headless stand-in for replacing the program) passes through.
 int runProgramBody(Console& console, const std::function<void(Console&)>& program);
 

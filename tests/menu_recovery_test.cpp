@@ -149,11 +149,12 @@ TEST(MenuRecoveryTest, AnyOtherFaultEndsTheProgramAfterOneKey) {
         int fullDiskWrites;
         bool nameTaken;
         int messageRow;
+        const char* report;
     };
     const Case cases[] = {
-        {"the game program is not beside the menu", true, 0, false, 10},
-        {"the disk is full", false, 1, false, 10},
-        {"a folder stands under the file's name", false, 0, true, 1},
+        {"the game program is not beside the menu", true, 0, false, 10, "File not found"},
+        {"the disk is full", false, 1, false, 10, "Disk full"},
+        {"a folder stands under the file's name", false, 0, true, 1, "Path/File access error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,10 +165,10 @@ TEST(MenuRecoveryTest, AnyOtherFaultEndsTheProgramAfterOneKey) {
         if (c.nameTaken) std::filesystem::create_directory(w.handOffPath());
         w.keys("2 4");
         const MenuRun r = w.run(calls);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.started, "");
         EXPECT_TRUE(w.platform.programsStarted().empty());
-        EXPECT_EQ(w.platform.fatalReport(), "");
+        EXPECT_EQ(w.platform.fatalReport(), c.report);  // after the terminal is restored
         EXPECT_FALSE(w.platform.scriptDone());  // the key after the one that ended it was never read
 
         const Screen end = Screen::of(w.platform.memory(), 0);

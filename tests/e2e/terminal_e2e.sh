@@ -367,6 +367,20 @@ for try in 1 2 3; do
   screen | grep -q "q u i t" && fail "the menu still in view after its quit (try $try)"
 done
 
+echo "== the menu ending on a fault"
+# The menu without the game beside it: choosing a problem type is "File
+# not found", "Undefined Error...", a key, and the end with status 1.
+mkdir -p "$work/lone/bin" "$work/lone/libexec/zelplay"
+cp "$bin/zelpick" "$work/lone/bin/"
+ln -sf "$(cd "$bin/../libexec/zelplay" && pwd)/zelconsole" "$work/lone/libexec/zelplay/zelconsole"
+run "$work/lone/bin/zelpick"
+wait_for "s e l e c t - > :" "the menu without the game"
+tm send-keys -t e2e 1
+wait_for "U n d e f i n e d   E r r o r" "the menu's fault message"
+tm send-keys -t e2e x
+expect_end 1 "the menu's fault"
+[ "$(cat "$work/err.txt")" = "zelpick: File not found" ] || fail "the menu's fault on standard error: $(cat "$work/err.txt")"
+
 echo "== the game and the menu"
 printf '2\r\n' >"$work/Zelplay.DAT"
 run "$bin/zelplay"
