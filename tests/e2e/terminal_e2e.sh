@@ -59,7 +59,12 @@ start_shell() {
 # Runs a command in the window's shell; its standard error goes to err.txt.
 run() {
   rm -f "$work/err.txt" "$work/before" "$work/after"
-  tm send-keys -t e2e "clear; stty -g > before; $1 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
+  # The last command's EXIT line goes first, so that it is never taken
+  # for this one's.
+  tm send-keys -t e2e "clear" Enter
+  local i
+  for ((i = 0; i < 100; i++)); do screen | grep -q "^EXIT=" || break; sleep 0.05; done
+  tm send-keys -t e2e "stty -g > before; $1 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
 }
 
 # The command has ended with the status, and the terminal is as it was:
