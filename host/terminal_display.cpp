@@ -47,7 +47,8 @@ void chooseCharacterSet() {
 // A terminfo string capability, empty where the terminal has none.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    // (char*)-1 is how the terminal library says "not a string capability".
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return s;
 }
 

@@ -38,7 +38,7 @@ void DescriptorWatcher::watch(std::span<const pollfd> fds) {
 
 bool DescriptorWatcher::takeReport(std::span<pollfd> fds) {
     const std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < fds.size(); ++i) fds[i].revents = i < report_.size() ? report_[i].revents : 0;
+    for (std::size_t i = 0; i < fds.size(); ++i) fds[i].revents = i < report_.size() ? report_[i].revents : short{0};
     return !failed_;
 }
 

@@ -46,6 +46,6 @@ struct WebKey {
     KeyPress press;
 };
 
-WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned modifiers);
+WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods);
 
 }  // namespace zel

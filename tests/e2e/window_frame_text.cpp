@@ -118,8 +118,8 @@ CellRead readCell(const zel::Frame& frame, const zel::FrameLayout& layout, const
     for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphWidth; ++x) {
             const int sx = col * 16 + 2 * x;
-            const int px = (across[static_cast<std::size_t>(sx)] + across[static_cast<std::size_t>(sx + 1)]) / 2;
-            const int py = down[static_cast<std::size_t>(row * 16 + y)];
+            const int px = (across[static_cast<std::size_t>(sx)] + across[static_cast<std::size_t>(sx) + 1]) / 2;
+            const int py = down[static_cast<std::size_t>(row) * 16 + y];
             const std::uint32_t p = frame.at(px, py);
             cell.pixels[y][x] = p;
             if (colourNumber(p) < 0) continue;
