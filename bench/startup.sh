@@ -99,9 +99,11 @@ for ((r = 0; r < runs; r++)); do
   shown=
   while [ $(($(date +%s%N) - start)) -lt 5000000000 ]; do
     wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+    # The picture was there when the grab that shows it began.
+    grabbed=$(date +%s%N)
     if [ -n "$wid" ] && "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null \
       && "$probes/window_frame_text" "$work/frame.ppm" 2>/dev/null | grep -q '[A-Za-z]'; then
-      shown=$(date +%s%N)
+      shown=$grabbed
       break
     fi
   done
@@ -116,4 +118,5 @@ for ((r = 0; r < runs; r++)); do
   fi
 done
 echo "window (Xvfb), $runs runs"
-printf '  spawn -> first picture   %s ms (polled: a grab takes a few ms)\n' "$(summary first 1 <<<"$window")"
+printf '  spawn -> first picture   %s ms (the start of the first grab that shows it; a grab\n' "$(summary first 1 <<<"$window")"
+echo "                           of the whole window takes 50-150 ms, so this is late by up to one)"

@@ -2,10 +2,14 @@
 // finds no console to join, in the same process, with the program's name
 // and its executable's file. Not meant to be started by hand.
 #include <cstdio>
+#include <string_view>
 
 #include "console_host.h"
+#include "sdl_module_loader.h"
 
 int main(int argc, char** argv) {
+    // The host's own look for an audio device, in a process of its own.
+    if (argc == 2 && std::string_view(argv[1]) == zel::kLookForAudioArgument) return zel::lookForAudioDevice() ? 0 : 1;
     if (argc != 3 || argv[1][0] == '\0' || argv[2][0] != '/') {
         std::fprintf(stderr, "zelconsole: the console host of zelpick and zelplay; start one of those\n");
         return 2;

@@ -41,10 +41,11 @@ wait_for() {
 # The hand-off file as hexadecimal bytes ("" when empty).
 handoff() { od -An -tx1 "$work/Zelplay.DAT" | tr -d ' \n'; }
 
-# Every process below the pane's shell.
+# Every process below the pane's shell, but the console host's short look
+# for an audio device (itself started again, gone once it has looked).
 descendants() {
-    ps -e -o pid= -o ppid= | awk -v root="$1" '
-        { parent[$1] = $2 }
+    ps -e -o pid= -o ppid= -o args= | awk -v root="$1" '
+        !/--look-for-audio/ { parent[$1] = $2 }
         END {
             n = 0
             for (p in parent) {
