@@ -16,8 +16,9 @@
 # skipped without them.
 #
 # WINDOW_STARTS (default 3) is how many times each kind of start is timed
-# to its first picture, with and without a window manager; WINDOW_STARTS_ONLY=1
-# runs only that (bench/window_starts.sh runs 100 of each).
+# to its first picture (within WINDOW_FIRST_PICTURE_MS, default 1000), with
+# and without a window manager; WINDOW_STARTS_ONLY=1 runs only that
+# (bench/window_starts.sh runs 100 of each).
 set -uo pipefail
 
 probes=$(cd "$1" && pwd)
@@ -118,6 +119,7 @@ expect_end() {
 }
 
 starts=${WINDOW_STARTS:-3}
+first_limit=${WINDOW_FIRST_PICTURE_MS:-1000}
 starts_only=${WINDOW_STARTS_ONLY:-0}
 ms_now() { echo $(($(date +%s%N) / 1000000)); }
 can_unshare() { [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; }
@@ -141,8 +143,8 @@ expect_four_by_three() {
 
 # Times a start (the command line after the pattern, run in the work
 # folder) to its first picture: the window drawn (not all black) within
-# 1 s, and the pattern read within 1.6 s, more than a blink period, the
-# screen sampled all along.
+# $first_limit ms, and the pattern read within that and 0.6 s more, more
+# than a blink period, the screen sampled all along.
 time_first_picture() {
   local what=$1 pattern=$2 t0 now drawn= seen= found=
   shift 2
@@ -151,7 +153,7 @@ time_first_picture() {
   (cd "$work" && exec "$@" </dev/null >/dev/null 2>"$work/err.txt") &
   host=$!
   wid=
-  while now=$(ms_now) && [ $((now - t0)) -lt 1600 ]; do
+  while now=$(ms_now) && [ $((now - t0)) -lt $((first_limit + 600)) ]; do
     [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --pid "$host" 2>/dev/null | head -1)
     if [ -n "$wid" ] && "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null; then
       now=$(ms_now)
@@ -167,8 +169,9 @@ time_first_picture() {
     fi
   done
   echo "$what $drawn $seen" >>"$work/firsts.txt"
-  [ -n "$drawn" ] && [ "$drawn" -le 1000 ] || fail "$what: first picture after ${drawn:-more than 1600} ms; $(host_state)"
-  [ -n "$seen" ] || fail "$what: never read \"$pattern\" in 1.6 s"
+  [ -n "$drawn" ] && [ "$drawn" -le "$first_limit" ] \
+    || fail "$what: first picture after ${drawn:-more than $((first_limit + 600))} ms; $(host_state)"
+  [ -n "$seen" ] || fail "$what: never read \"$pattern\" in $((first_limit + 600)) ms"
   kill -TERM "$host" 2>/dev/null
   for ((found = 0; found < 100; found++)); do kill -0 "$host" 2>/dev/null || break; sleep 0.02; done
   # A host showing a message box takes its signals only when the box is
