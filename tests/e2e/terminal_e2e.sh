@@ -45,7 +45,7 @@ start_shell() {
   # The old server may still be going away: a few tries.
   local try
   for ((try = 0; try < 20; try++)); do
-    tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" \
+    tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} bash --norc --noprofile" \
       2>/dev/null && break
     sleep 0.1
   done
