@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "shared_flag.h"
 #include "sound/sound_shared.h"
 
 namespace zel {
@@ -96,13 +97,13 @@ struct ConsoleMemory {
     PageCursor cursor[kPages];
     std::uint8_t activePage = 0;
     std::atomic<std::uint8_t> visiblePage{0};
-    std::atomic<bool> cursorShown{false};
+    SharedFlag cursorShown{false};
     std::uint8_t cursorStartLine = 2;
     std::uint8_t cursorEndLine = 10;
     std::atomic<std::uint8_t> borderColor{0};
     // Set once a program has selected the 40 x 25 text screen; a later
     // selection (by the next program) then changes nothing.
-    bool textScreenSelected = false;
+    SharedFlag textScreenSelected{false};
 
     // Bumped after every change of what the display shows; the host redraws
     // when it sees a new value.
@@ -116,7 +117,7 @@ struct ConsoleMemory {
     std::atomic<std::uint32_t> pressCount{0};
     // Set when input has ended for good (end of file, hang-up, closed
     // window): a program waiting for a key then ends as Esc ends it.
-    std::atomic<bool> inputEnded{false};
+    SharedFlag inputEnded{false};
 
     // Loudspeaker: the sound queue and the player's state.
     SoundShared sound;
@@ -125,7 +126,7 @@ struct ConsoleMemory {
     // Set by the program when it tells the host that the screen changed,
     // cleared by the host before it draws: a program tells the host only
     // once per drawing, so printing stays cheap.
-    std::atomic<bool> screenDirty{false};
+    SharedFlag screenDirty{false};
     // Bumped by the program for each console bell; the host rings it.
     std::atomic<std::uint32_t> bellCount{0};
     // The console host's process id; a program joining the console checks

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <thread>
 
 #include "program_error.h"
@@ -56,6 +59,25 @@ TEST_F(SharedConsoleTest, AJoiningProgramSeesTheSameMemory) {
     mem.cells[3][4][5].ch = 'Q';
     EXPECT_EQ(joined->memory->cells[3][4][5].ch, 'Q');
     munmap(joined->memory, sizeof(ConsoleMemory));
+}
+
+// The flags of the shared memory are bytes that another process writes:
+// whatever byte a damaged or forged memory holds there reads as set or
+// clear (the undefined-behaviour sanitizer checks that no invalid bool is
+// ever loaded).
+TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
+    SharedFlag* const flags[] = {&mem.cursorShown,     &mem.inputEnded,      &mem.screenDirty,
+                                 &mem.textScreenSelected, &mem.sound.lazyClock, &mem.sound.sleepingIdle,
+                                 &mem.sound.audible};
+    for (std::size_t i = 0; i < std::size(flags); ++i) {
+        SCOPED_TRACE(i);
+        for (const std::uint8_t byte : std::initializer_list<std::uint8_t>{0x00, 0x01, 0x02, 0x7f, 0x80, 0xff}) {
+            std::memcpy(static_cast<void*>(flags[i]), &byte, 1);  // as a forged memory would hold it
+            EXPECT_EQ(flags[i]->load(), byte != 0);
+            EXPECT_EQ(flags[i]->exchange(false), byte != 0);
+            EXPECT_FALSE(*flags[i]);
+        }
+    }
 }
 
 TEST_F(SharedConsoleTest, ABadOrStaleVariableIsIgnoredAndRemoved) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "shared_flag.h"
 #include "sound_entry.h"
 
 namespace zel {
@@ -73,18 +74,18 @@ struct SoundShared {
     // boundary at which an entry starts or ends (or a stop is due) and
     // passes the boundaries in between when it wakes: the state is the
     // present one only after a catch-up (catchUpAsked, caughtUp).
-    std::atomic<bool> lazyClock{false};
+    SharedFlag lazyClock{false};
     std::atomic<std::uint32_t> caughtUp{0};
     // The lazy clock's published state holds until this monotonic time
     // (the start of the next boundary): a read before it needs no catch-up.
     std::atomic<std::int64_t> currentUntilNs{0};
     // The lazy clock sleeps with nothing to do: only then does an append
     // need to wake it (while an entry sounds, its end comes first).
-    std::atomic<bool> sleepingIdle{false};
+    SharedFlag sleepingIdle{false};
 
     // Set by the console host while the sound reaches an audio device;
     // without one the bell falls back to the terminal's.
-    std::atomic<bool> audible{false};
+    SharedFlag audible{false};
 };
 
 static_assert(std::atomic<std::uint16_t>::is_always_lock_free);
