@@ -399,7 +399,7 @@ settles_to() {
   fail "$what: $(rows_with_text) rows with text, $want expected"
 }
 board_rows=$(rows_with_text)
-for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25"; do
+for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; do
   set -- $size
   tm resize-window -t e2e -x "$1" -y "$2"
   if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
