@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build setup sanitize tidy deb web clean
+.PHONY: play test build setup sanitize tidy format deb web clean
 
 setup:
 	@scripts/setup.sh test
@@ -28,6 +28,10 @@ sanitize: setup
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BENCH=OFF -DZEL_WERROR=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+# The C++ sources in their one style (.clang-format), in place.
+format: setup
+	scripts/format.sh
 
 # Static checks: clang-tidy 14 with the checks of .clang-tidy.
 tidy: build

@@ -15,7 +15,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev clang-tidy-14
+  clang libclang-rt-dev clang-tidy-14 clang-format-14
   tmux xvfb xdotool sox
   appstream desktop-file-utils man-db
   openbox wmctrl x11-utils
