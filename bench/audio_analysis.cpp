@@ -78,8 +78,10 @@ std::vector<double> measuredStarts(const std::vector<double>& c, const std::vect
             double cost = 0;
             for (std::size_t j = lo; j + 1 < hi; ++j) {
                 const double p = c[j + 1] - c[j];
-                if (j + 1 <= s - 1) cost += (p - pa) * (p - pa);
-                else if (j >= s) cost += (p - pb) * (p - pb);
+                if (j + 1 <= s - 1)
+                    cost += (p - pa) * (p - pa);
+                else if (j >= s)
+                    cost += (p - pb) * (p - pb);
             }
             if (cost < best) {
                 best = cost;

@@ -87,7 +87,9 @@ void BM_ProblemAnsweredRight(benchmark::State& state) {
             return;
         }
         const int row = platform.memory().cursor[0].row;
-        auto number = [&](int col) { return (cellAt(platform, row, col) - '0') * 10 + cellAt(platform, row, col + 1) - '0'; };
+        auto number = [&](int col) {
+            return (cellAt(platform, row, col) - '0') * 10 + cellAt(platform, row, col + 1) - '0';
+        };
         const int answer = number(14) + number(19);
         platform.scriptText(std::to_string(answer) + "\r");
     };

@@ -32,7 +32,8 @@ void BM_RenderOneSecond(benchmark::State& state) {
     std::vector<float> out(48000);
     std::uint16_t divisor = 3000;
     for (auto _ : state) {
-        while (appendEntry(memory.sound, SoundEntry{divisor, 33})) divisor = static_cast<std::uint16_t>(divisor % 3000 + 700);
+        while (appendEntry(memory.sound, SoundEntry{divisor, 33}))
+            divisor = static_cast<std::uint16_t>(divisor % 3000 + 700);
         stream.render(out.data(), out.size());
         benchmark::DoNotOptimize(out.data());
     }

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "console_memory.h"
 #include "audio_output.h"
 #include "audio_sdl_device.h"
+#include "console_memory.h"
 #include "platform.h"
 #include "speaker.h"
 #include "speaker_script.h"
@@ -63,12 +63,13 @@ int main(int argc, char** argv) {
 
     auto memory = std::make_unique<ConsoleMemory>();
     WallClockPlatform platform(*memory);
-    auto output = std::make_unique<AudioOutput>(*memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-        SdlAudioDevice::prepare();
-        std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(shared, bells);
-        SdlAudioDevice::releaseThreadState();
-        return device;
-    });
+    auto output =
+        std::make_unique<AudioOutput>(*memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+            SdlAudioDevice::prepare();
+            std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(shared, bells);
+            SdlAudioDevice::releaseThreadState();
+            return device;
+        });
     if (!output->waitForDevice()) {
         std::fprintf(stderr, "sound_measure: SDL's disk audio driver did not open\n");
         return 2;
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
     output.reset();
 
     const auto samples = readS16File(file.c_str());
-    std::printf("%zu samples (%.2f s)\n", samples.size(), static_cast<double>(samples.size()) / SdlAudioDevice::kSampleRate);
+    std::printf("%zu samples (%.2f s)\n", samples.size(),
+                static_cast<double>(samples.size()) / SdlAudioDevice::kSampleRate);
     const SpeakerFigures figures = measureSpeakerScript(samples, SdlAudioDevice::kSampleRate);
     printSpeakerFigures(figures, stdout);
     return figures.withinLimits() ? 0 : 1;

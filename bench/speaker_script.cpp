@@ -70,9 +70,10 @@ std::vector<std::vector<ExpectedTone>> speakerScriptTones() {
 
 bool SpeakerFigures::withinLimits() const {
     const double tickMs = kSoundTickSeconds * 1000;
-    return complete && std::fabs(correctBeforeMs - 9 * tickMs) < tickMs && std::fabs(correctAfterMs - 10 * tickMs) < tickMs &&
-           std::fabs(resetTuneMs - 84 * tickMs) < tickMs && worstStartErrorMs() < tickMs &&
-           std::fabs(sirenErrorPercent) < 0.5 && std::fabs(correctHz - 3530.1) < 2 && std::fabs(tone3520Hz - 3530.1) < 1 &&
+    return complete && std::fabs(correctBeforeMs - 9 * tickMs) < tickMs &&
+           std::fabs(correctAfterMs - 10 * tickMs) < tickMs && std::fabs(resetTuneMs - 84 * tickMs) < tickMs &&
+           worstStartErrorMs() < tickMs && std::fabs(sirenErrorPercent) < 0.5 && std::fabs(correctHz - 3530.1) < 2 &&
+           std::fabs(tone3520Hz - 3530.1) < 1 &&
            std::fabs(tone90Seconds - 660 * kSoundTickSeconds) < kSoundTickSeconds && resetWorstHzError < 5;
 }
 
@@ -135,7 +136,8 @@ void printSpeakerFigures(const SpeakerFigures& f, std::FILE* out) {
     const double tickMs = kSoundTickSeconds * 1000;
     std::fprintf(out, "sound tick                      %.3f ms\n", tickMs);
     std::fprintf(out, "L64T200N70 before the reset tune %.1f ms (9 ticks: %.1f ms)\n", f.correctBeforeMs, 9 * tickMs);
-    std::fprintf(out, "reset tune                      %.1f ms in all (84 ticks: %.1f ms)\n", f.resetTuneMs, 84 * tickMs);
+    std::fprintf(out, "reset tune                      %.1f ms in all (84 ticks: %.1f ms)\n", f.resetTuneMs,
+                 84 * tickMs);
     std::fprintf(out, "  each tone                     %.2f .. %.2f ms (7 ticks: %.2f ms)\n", f.resetToneMinMs,
                  f.resetToneMaxMs, 7 * tickMs);
     std::fprintf(out, "  listed                        ");
@@ -153,7 +155,8 @@ void printSpeakerFigures(const SpeakerFigures& f, std::FILE* out) {
                  7656 * kSoundTickSeconds, f.sirenErrorPercent);
     std::fprintf(out, "entry starts against the ideal  worst %.3f ms in the reset tune, %.3f ms in the siren\n",
                  f.resetWorstStartMs, f.sirenWorstStartMs);
-    std::fprintf(out, "                                (%d handovers; limit one tick, %.3f ms)\n", f.startsMeasured, tickMs);
+    std::fprintf(out, "                                (%d handovers; limit one tick, %.3f ms)\n", f.startsMeasured,
+                 tickMs);
     std::fprintf(out, "%s\n", f.withinLimits() ? "all within limits" : "OUT OF LIMITS");
 }
 

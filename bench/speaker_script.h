@@ -25,25 +25,27 @@ void playSpeakerScript(Speaker& speaker, Platform& platform);
 std::vector<std::vector<ExpectedTone>> speakerScriptTones();
 
 struct SpeakerFigures {
-    bool complete = false;          // every burst found
-    double correctBeforeMs = 0;     // 9 ticks: 15.4 ms
-    double correctAfterMs = 0;      // 10 ticks: 17.2 ms
-    double correctHz = 0;           // 3520 Hz sounds as 3530.1 Hz
-    double resetTuneMs = 0;         // 84 ticks: 144.2 ms
+    bool complete = false;                          // every burst found
+    double correctBeforeMs = 0;                     // 9 ticks: 15.4 ms
+    double correctAfterMs = 0;                      // 10 ticks: 17.2 ms
+    double correctHz = 0;                           // 3520 Hz sounds as 3530.1 Hz
+    double resetTuneMs = 0;                         // 84 ticks: 144.2 ms
     double resetToneMinMs = 0, resetToneMaxMs = 0;  // each 7 ticks: 12.0 ms
-    double resetWorstHzError = 0;   // measured against 1193182 / divisor
+    double resetWorstHzError = 0;                   // measured against 1193182 / divisor
     std::vector<double> resetHz;
-    double tone90Seconds = 0;       // 660 ticks: 1.133 s
+    double tone90Seconds = 0;  // 660 ticks: 1.133 s
     double tone90Hz = 0;
     double tone3520Hz = 0;
-    double sirenSeconds = 0;        // 7656 ticks: 13.141 s
+    double sirenSeconds = 0;  // 7656 ticks: 13.141 s
     double sirenErrorPercent = 0;
     // Entry starts against the ideal, over every handover that can be seen
     // (two equal frequencies in a row cannot).
     double resetWorstStartMs = 0;
     double sirenWorstStartMs = 0;
     int startsMeasured = 0;
-    double worstStartErrorMs() const { return resetWorstStartMs > sirenWorstStartMs ? resetWorstStartMs : sirenWorstStartMs; }
+    double worstStartErrorMs() const {
+        return resetWorstStartMs > sirenWorstStartMs ? resetWorstStartMs : sirenWorstStartMs;
+    }
 
     bool withinLimits() const;
 };

@@ -23,8 +23,7 @@ std::int64_t ticksAt(std::int64_t ns) { return timerTicksAt(ns, kTickDivisor); }
 
 std::int64_t tickStartNs(std::int64_t tick) { return timerTickStartNs(tick, kTickDivisor); }
 
-Console::Console(Platform& platform)
-    : platform_(platform), mem_(platform.memory()), speaker_(platform) {}
+Console::Console(Platform& platform) : platform_(platform), mem_(platform.memory()), speaker_(platform) {}
 
 // --- Screen ---------------------------------------------------------------
 
@@ -35,9 +34,7 @@ void Console::touched(int page) {
     }
 }
 
-std::uint8_t Console::attr() const {
-    return makeAttr(foreground_ % 16, background_ % 8, foreground_ >= 16);
-}
+std::uint8_t Console::attr() const { return makeAttr(foreground_ % 16, background_ % 8, foreground_ >= 16); }
 
 void Console::selectTextScreen() {
     if (mem_.textScreenSelected) return;
@@ -217,13 +214,11 @@ void Console::beep() {
 
 void Console::playTune(std::string_view tune) { speaker_.playTune(tune); }
 
-void Console::playTone(double frequencyHz, double durationTicks) {
-    speaker_.playTone(frequencyHz, durationTicks);
-}
+void Console::playTone(double frequencyHz, double durationTicks) { speaker_.playTone(frequencyHz, durationTicks); }
 
 float Console::randomUnit() {
-    randomState_ = static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(randomState_) * 16598013u + 12820163u) % 16777216u);
+    randomState_ =
+        static_cast<std::uint32_t>((static_cast<std::uint64_t>(randomState_) * 16598013u + 12820163u) % 16777216u);
     return static_cast<float>(randomState_) / 16777216.0f;
 }
 

@@ -48,9 +48,7 @@ struct KeyPress {
     std::uint8_t scan = 0;
 };
 
-inline constexpr std::uint16_t packKey(KeyPress k) {
-    return static_cast<std::uint16_t>(k.ch | (k.scan << 8));
-}
+inline constexpr std::uint16_t packKey(KeyPress k) { return static_cast<std::uint16_t>(k.ch | (k.scan << 8)); }
 inline constexpr KeyPress unpackKey(std::uint16_t v) {
     return KeyPress{static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8)};
 }
@@ -82,9 +80,7 @@ struct KeyQueue {
         head.store(h + 1, std::memory_order_release);
         return true;
     }
-    bool empty() const {
-        return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire);
-    }
+    bool empty() const { return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire); }
 };
 
 inline constexpr std::uint32_t kMemoryMagic = 0x5A454C31;  // "ZEL1"

@@ -17,9 +17,7 @@ public:
 class OpenFiles {
 public:
     void add(OpenFile* f) { files_.push_back(f); }
-    void remove(OpenFile* f) {
-        std::erase(files_, f);
-    }
+    void remove(OpenFile* f) { std::erase(files_, f); }
     // Closes every registered file (they unregister themselves).
     void closeAll() {
         while (!files_.empty()) {

@@ -16,9 +16,7 @@ public:
     SharedFlag(const SharedFlag&) = delete;
     SharedFlag& operator=(const SharedFlag&) = delete;
 
-    bool load(std::memory_order order = std::memory_order_seq_cst) const noexcept {
-        return byte_.load(order) != 0;
-    }
+    bool load(std::memory_order order = std::memory_order_seq_cst) const noexcept { return byte_.load(order) != 0; }
     void store(bool value, std::memory_order order = std::memory_order_seq_cst) noexcept {
         byte_.store(value ? 1 : 0, order);
     }

@@ -70,8 +70,7 @@ void Speaker::playTune(std::string_view tune) {
 void Speaker::playTone(double frequencyHz, double durationTicks) {
     // A duration longer than the queue can hold is capped at 65535 sound
     // ticks (toneSoundTicks), not refused.
-    if (!(frequencyHz >= 37 && frequencyHz <= 32767) || !(durationTicks > 0))
-        throw ProgramError(kIllegalFunctionCall);
+    if (!(frequencyHz >= 37 && frequencyHz <= 32767) || !(durationTicks > 0)) throw ProgramError(kIllegalFunctionCall);
     const SoundEntry entry{speakerDivisor(frequencyHz), static_cast<std::uint16_t>(toneSoundTicks(durationTicks))};
     if (music_.mode == PlayMode::Foreground) waitWhileBusy();
     queue(entry);

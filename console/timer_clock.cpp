@@ -13,7 +13,8 @@ std::int64_t timerTicksAt(std::int64_t ns, std::int64_t periodsPerTick) {
 
 std::int64_t timerTickStartNs(std::int64_t tick, std::int64_t periodsPerTick) {
     const std::int64_t q = tick * periodsPerTick;
-    return (q / kTimerClockHz) * kNsPerSecond + ((q % kTimerClockHz) * kNsPerSecond + kTimerClockHz - 1) / kTimerClockHz;
+    return (q / kTimerClockHz) * kNsPerSecond +
+           ((q % kTimerClockHz) * kNsPerSecond + kTimerClockHz - 1) / kTimerClockHz;
 }
 
 }  // namespace zel

@@ -56,8 +56,7 @@ StepResult answerDigit(Console& console, GameState& state, const std::string& ke
     console.setCursor(kMarkRow, console.cursorCol() - 2);
     console.setColor(kRed, kBlack);
     state.slateDigitCount += 1;
-    if (state.slateDigitCount == target)
-        return handBackSlateAnswer(console, state);
+    if (state.slateDigitCount == target) return handBackSlateAnswer(console, state);
     return SlateStep::CarryDigit;
 }
 

@@ -193,8 +193,7 @@ constexpr HelpLine kProgramSecond[] = {
 
 // Pages 1 to 6, in page order.
 constexpr std::span<const HelpLine> kHelpPages[] = {
-    kSubtractionFirst, kSubtractionSecond, kAdditionFirst,
-    kAdditionSecond,   kProgramFirst,      kProgramSecond,
+    kSubtractionFirst, kSubtractionSecond, kAdditionFirst, kAdditionSecond, kProgramFirst, kProgramSecond,
 };
 
 void drawLine(Console& console, const HelpLine& piece) {

@@ -119,8 +119,8 @@ SlateOutcome subtractionSlate(Console& console, GameState& state) {
     for (;;) {
         console.setCursorVisible(true);
         const std::string key = console.waitForKey();
-        const StepResult result = step == SlateStep::BorrowDecision ? borrowDecision(console, state, key)
-                                                                    : answerDigit(console, state, key);
+        const StepResult result =
+            step == SlateStep::BorrowDecision ? borrowDecision(console, state, key) : answerDigit(console, state, key);
         if (const auto* outcome = std::get_if<SlateOutcome>(&result)) return *outcome;
         step = std::get<SlateStep>(result);
     }

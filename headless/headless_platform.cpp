@@ -58,9 +58,7 @@ void HeadlessPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs)
         mem_.inputEnded.store(true);
 }
 
-void HeadlessPlatform::sleepUntil(std::int64_t deadlineNs) {
-    advanceTo(deadlineNs);
-}
+void HeadlessPlatform::sleepUntil(std::int64_t deadlineNs) { advanceTo(deadlineNs); }
 
 void HeadlessPlatform::bell() {
     ++bells_;

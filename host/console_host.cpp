@@ -81,8 +81,8 @@ void closeHostDescriptors(const SharedConsole& shared) {
 class ConsoleHost {
 public:
     // sdl: the SDL module where the display is a window (null in a terminal).
-    ConsoleHost(std::string name, std::string programFile, SharedConsole shared,
-                std::unique_ptr<LoadedSdlModule> sdl, std::unique_ptr<Display> display)
+    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<LoadedSdlModule> sdl,
+                std::unique_ptr<Display> display)
         : name_(std::move(name)),
           programFile_(std::move(programFile)),
           shared_(shared),
@@ -258,9 +258,7 @@ void ConsoleHost::handleSignals() {
                 }
                 break;
             }
-            case SIGWINCH:
-                resize();
-                break;
+            case SIGWINCH: resize(); break;
             case SIGCONT:
                 display_->resumed();
                 display_->draw(*shared_.memory);
@@ -300,12 +298,8 @@ void ConsoleHost::handleInput(const DisplayInput& input) {
     bool pressed = false;
     for (const KeyEvent& e : input.events) {
         switch (e.action) {
-            case KeyAction::Emergency:
-                stopChild(kEmergencyStatus);
-                return;
-            case KeyAction::Resize:
-                resize();
-                break;
+            case KeyAction::Emergency: stopChild(kEmergencyStatus); return;
+            case KeyAction::Resize: resize(); break;
             case KeyAction::Deliver:
                 mem.keys.push(e.key);  // dropped when the type-ahead queue is full
                 mem.pressCount.fetch_add(1, std::memory_order_release);
@@ -315,8 +309,7 @@ void ConsoleHost::handleInput(const DisplayInput& input) {
                 mem.pressCount.fetch_add(1, std::memory_order_release);
                 pressed = true;
                 break;
-            case KeyAction::Ignore:
-                break;
+            case KeyAction::Ignore: break;
         }
     }
     if (pressed) futexWakeAll(mem.pressCount);

@@ -14,8 +14,8 @@ namespace {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Signals from outside whose default would end the host at once.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT,  SIGTERM,   SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                                  SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,  SIGSTKFLT, SIGIO, SIGPWR};
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 
 // What the crash handler gives back. A signal handler can reach nothing
 // but static storage, so this is the one piece of the host's state that

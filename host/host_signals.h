@@ -31,8 +31,8 @@ sigset_t hostSignals();
 // for), so that a size the user chose since stays. Installs the handlers
 // on the first call; later calls replace what is given back. The bytes are
 // copied (up to a few hundred).
-void armCrashRestore(int fd, const termios& modes, std::string_view reset, std::string_view sizeBack = {},
-                     int rows = 0, int cols = 0);
+void armCrashRestore(int fd, const termios& modes, std::string_view reset, std::string_view sizeBack = {}, int rows = 0,
+                     int cols = 0);
 // The terminal is given back already: a crash from now on only ends the
 // host.
 void disarmCrashRestore();

@@ -73,8 +73,12 @@ constexpr std::array<NamedKey, 18> kNamedKeys{{
 // 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8 all three.
 Modifier modifierOfDigit(char d) {
     switch (d) {
-        case '3': case '4': return Modifier::Alt;
-        case '5': case '6': case '7': case '8': return Modifier::Ctrl;
+        case '3':
+        case '4': return Modifier::Alt;
+        case '5':
+        case '6':
+        case '7':
+        case '8': return Modifier::Ctrl;
         default: return Modifier::Shift;
     }
 }
@@ -112,7 +116,10 @@ KeyEvent decodeKeyName(std::string_view name, Modifier held) {
 
 // Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altCharacter(char32_t c) {
-    static constexpr std::string_view kLetters = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+    static constexpr std::string_view kLetters =
+        "qwertyuiop"
+        "asdfghjkl"
+        "zxcvbnm";
     static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                              33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
     if (c < 128) {
@@ -130,8 +137,10 @@ KeyEvent altCharacter(char32_t c) {
 KeyEvent decodeCharacter(char32_t c) {
     switch (c) {
         case 3: return KeyEvent{KeyAction::Emergency, {}};
-        case 13: case 10: return deliver(13, scan::kEnter);
-        case 8: case 127: return deliver(8, scan::kBackspace);
+        case 13:
+        case 10: return deliver(13, scan::kEnter);
+        case 8:
+        case 127: return deliver(8, scan::kBackspace);
         case 27: return deliver(27, scan::kEsc);
         case 9: return deliver(9, scan::kTab);
         case 32: return deliver(32, scan::kSpace);
@@ -183,7 +192,8 @@ std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inpu
                 continue;
             }
         }
-        events.push_back(in.keyName.empty() ? decodeCharacter(in.character) : decodeKeyName(in.keyName, Modifier::None));
+        events.push_back(in.keyName.empty() ? decodeCharacter(in.character)
+                                            : decodeKeyName(in.keyName, Modifier::None));
     }
     return events;
 }

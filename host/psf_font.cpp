@@ -147,7 +147,8 @@ PsfFont parsePsf2(Reader& in) {
     const std::uint32_t height = in.u32("the header");
     const std::uint32_t width = in.u32("the header");
     if (version != 0) throw FontError("the font is of an unknown PSF2 version");
-    if (count == 0 || count > static_cast<std::uint32_t>(kMaxGlyphs)) throw FontError("the font's glyph count is out of range");
+    if (count == 0 || count > static_cast<std::uint32_t>(kMaxGlyphs))
+        throw FontError("the font's glyph count is out of range");
     if (width == 0 || height == 0 || width > kMaxGlyphSide || height > kMaxGlyphSide)
         throw FontError("the font's glyph size is out of range");
     PsfFont font;

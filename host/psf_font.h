@@ -41,7 +41,7 @@ struct PsfFont {
     int height = 16;
     int glyphCount = 0;
     int bytesPerRow = 1;
-    std::vector<std::uint8_t> bitmaps;  // glyphCount glyphs of height rows of bytesPerRow bytes
+    std::vector<std::uint8_t> bitmaps;          // glyphCount glyphs of height rows of bytesPerRow bytes
     std::unordered_map<char32_t, int> unicode;  // code point -> glyph index
     bool hasUnicodeTable = false;
 

@@ -69,7 +69,7 @@ private:
     std::uint32_t drawnGeneration_ = 0;
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input
-    termios shellModes_{};    // the terminal's modes before the host took it
+    termios shellModes_{};   // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for

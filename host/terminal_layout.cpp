@@ -27,23 +27,46 @@ CellGlyphs cellGlyphs(std::uint8_t code, bool twoColumns) {
     switch (code) {
         // Double horizontal line reaching the right edge: ═ ╔ ╚ ╦ ╩ ╠ ╬ and
         // the joints with a single vertical line ╒ ╘ ╞ ╤ ╧ ╪.
-        case 205: case 201: case 200: case 203: case 202: case 204: case 206:
-        case 213: case 212: case 198: case 209: case 207: case 216:
-            return {glyph, kDoubleLine};
+        case 205:
+        case 201:
+        case 200:
+        case 203:
+        case 202:
+        case 204:
+        case 206:
+        case 213:
+        case 212:
+        case 198:
+        case 209:
+        case 207:
+        case 216: return {glyph, kDoubleLine};
         // Single horizontal line reaching the right edge: ─ ┌ └ ├ ┬ ┴ ┼ and
         // the joints with a double vertical line ╓ ╙ ╟ ╥ ╨ ╫.
-        case 196: case 218: case 192: case 195: case 194: case 193: case 197:
-        case 214: case 211: case 199: case 210: case 208: case 215:
-            return {glyph, kSingleLine};
+        case 196:
+        case 218:
+        case 192:
+        case 195:
+        case 194:
+        case 193:
+        case 197:
+        case 214:
+        case 211:
+        case 199:
+        case 210:
+        case 208:
+        case 215: return {glyph, kSingleLine};
         // Blocks and shades that fill the cell's width: █ ▄ ▀ ░ ▒ ▓.
-        case 219: case 220: case 223: case 176: case 177: case 178:
-            return {glyph, glyph};
+        case 219:
+        case 220:
+        case 223:
+        case 176:
+        case 177:
+        case 178: return {glyph, glyph};
         case 221:  // ▌ left half
             return {kFullBlock, U' '};
         case 222:  // ▐ right half
             return {U' ', kFullBlock};
-        default:
-            return {glyph, U' '};
+        default: return {glyph, U' '};
     }
 }
 
@@ -90,9 +113,7 @@ CellStyle cellStyle(std::uint8_t attr, ColourDepth depth) {
     CellStyle s;
     s.blink = attrBlink(attr);
     switch (depth) {
-        case ColourDepth::Sixteen:
-            s.pair = sixteenPair(fg, bg);
-            break;
+        case ColourDepth::Sixteen: s.pair = sixteenPair(fg, bg); break;
         case ColourDepth::Eight:
             s.bold = fg >= 8;
             s.pair = eightPair(fg & 7, bg);
@@ -123,9 +144,9 @@ CellStyle borderStyle(int borderColour, ColourDepth depth) {
 
 std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols) {
     std::ostringstream text;
-    text << "This terminal has " << terminalCols << " columns and " << terminalRows
-         << " rows. The game needs at least " << kCols << " columns and " << kRows << " rows ("
-         << 2 * kCols << " columns for the wide look): please make the terminal larger.";
+    text << "This terminal has " << terminalCols << " columns and " << terminalRows << " rows. The game needs at least "
+         << kCols << " columns and " << kRows << " rows (" << 2 * kCols
+         << " columns for the wide look): please make the terminal larger.";
     std::vector<std::string> lines;
     if (terminalCols <= 0 || terminalRows <= 0) return lines;
     const auto width = static_cast<std::size_t>(terminalCols);

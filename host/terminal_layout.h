@@ -13,10 +13,10 @@ namespace zel {
 // --- Placement ------------------------------------------------------------
 
 struct ScreenPlacement {
-    bool fits = false;      // no: the terminal is too small for the screen
-    int cellWidth = 1;      // terminal columns per cell: 2 in a terminal of 80 columns or more
-    int top = 0;            // terminal row of screen row 1 (0-based)
-    int left = 0;           // terminal column of screen column 1 (0-based)
+    bool fits = false;  // no: the terminal is too small for the screen
+    int cellWidth = 1;  // terminal columns per cell: 2 in a terminal of 80 columns or more
+    int top = 0;        // terminal row of screen row 1 (0-based)
+    int left = 0;       // terminal column of screen column 1 (0-based)
 };
 
 // The screen centred in a terminal of the given size; cells two columns

@@ -119,7 +119,8 @@ bool WindowDisplay::start(std::string& whyNot) {
     // size to the eye on every screen; the picture is drawn in pixels.
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
+    if (window_ == nullptr)
+        return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
     std::vector<std::uint32_t> icon = iconPixels(kIconSide);
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSide, kIconSide, 32, kIconSide * 4,
@@ -229,9 +230,9 @@ std::int64_t WindowDisplay::nextRedrawNs() const {
     std::int64_t next = -1;
     const auto earliest = [&next](std::int64_t t) { next = next < 0 ? t : std::min(next, t); };
     if (drawnFlash_)
-        earliest(flashUntilNs_);   // the flash ends
+        earliest(flashUntilNs_);  // the flash ends
     else if (flashUntilNs_ > 0 && flashUntilNs_ > monotonicNs())
-        earliest(0);               // the flash starts
+        earliest(0);  // the flash starts
     if (!blinking_.empty()) earliest((drawnPhase_ + 1) * kBlinkHalfNs);
     return next;
 }
@@ -298,8 +299,7 @@ void WindowDisplay::handleEvent(const SDL_Event& e, DisplayWake& wake, std::span
                     fresh_ = true;
                     wake.redraw = true;
                     break;
-                default:
-                    break;
+                default: break;
             }
             return;
         case SDL_KEYDOWN: {

@@ -72,7 +72,7 @@ private:
     FrameLayout layout_;
     ScreenPicture picture_;
     std::vector<std::pair<int, int>> blinking_;  // cells the blink phase changes
-    bool fresh_ = true;                           // everything must be drawn again
+    bool fresh_ = true;                          // everything must be drawn again
     std::uint32_t drawnGeneration_ = 0;
     std::int64_t drawnPhase_ = 0;  // blink half-period of the last draw
     bool drawnFlash_ = false;

@@ -47,18 +47,28 @@ constexpr std::array<CursorKey, 10> kCursorKeys{{
 
 bool isModifierKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
-        case SDLK_SCROLLLOCK:
-            return true;
-        default:
-            return false;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK: return true;
+        default: return false;
     }
 }
 
 // Left Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altKey(SDL_Keycode key) {
-    static constexpr std::string_view kLetters = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+    static constexpr std::string_view kLetters =
+        "qwertyuiop"
+        "asdfghjkl"
+        "zxcvbnm";
     static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                              33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
     if (key >= SDLK_a && key <= SDLK_z) return extended(kLetterScans[kLetters.find(static_cast<char>(key))]);
@@ -81,7 +91,8 @@ WindowKeyDown decodeWindowKeyDown(SDL_Keycode key, std::uint16_t mod, bool repea
     const Modifier held = heldModifier(mod);
     if (isModifierKey(key)) return {repeat ? kIgnore : kPressOnly, false};
     switch (key) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return {deliver(13, scan::kEnter), true};
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return {deliver(13, scan::kEnter), true};
         case SDLK_BACKSPACE: return {deliver(8, scan::kBackspace), true};
         case SDLK_ESCAPE: return {deliver(27, scan::kEsc), true};
         case SDLK_TAB: return {held == Modifier::Shift ? extended(scan::kTab) : deliver(9, scan::kTab), true};

@@ -20,9 +20,9 @@ bool retried(int faultCode) { return faultCode == kPermissionDenied || faultCode
 
 std::string_view diskErrorMessage(int faultCode) {
     switch (faultCode) {
-    case kDiskNotReady: return "Disk not Ready...Insert disk and close    drive door, and type any key: ";
-    case kPermissionDenied: return "Disk Write Protect...Remove Write Protection, and type any key: ";
-    default: return "Undefined Error...Type any key to return to system :";
+        case kDiskNotReady: return "Disk not Ready...Insert disk and close    drive door, and type any key: ";
+        case kPermissionDenied: return "Disk Write Protect...Remove Write Protection, and type any key: ";
+        default: return "Undefined Error...Type any key to return to system :";
     }
 }
 

@@ -1,6 +1,6 @@
 #include "command_line.h"
-#include "real_console.h"
 #include "menu.h"
+#include "real_console.h"
 
 int main(int argc, char** argv) {
     if (const auto answered = zel::answerCommandLine("zelpick", argc, argv)) return *answered;

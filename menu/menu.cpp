@@ -15,8 +15,7 @@
 namespace zel {
 namespace {
 
-constexpr std::string_view kMenuItems =
-    " 1..addition problems,2..subtraction problems,3..mixed problems,4..quit,999";
+constexpr std::string_view kMenuItems = " 1..addition problems,2..subtraction problems,3..mixed problems,4..quit,999";
 constexpr std::string_view kEndMarker = "999";
 constexpr std::string_view kPrompt = "select->:";
 constexpr std::string_view kRefusal = "SELECT 1, 2 , 3 OR 4 ONLY";

@@ -13,9 +13,7 @@ namespace {
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
-std::uint32_t* address(std::atomic<std::uint32_t>& word) {
-    return reinterpret_cast<std::uint32_t*>(&word);
-}
+std::uint32_t* address(std::atomic<std::uint32_t>& word) { return reinterpret_cast<std::uint32_t*>(&word); }
 
 }  // namespace
 

@@ -17,7 +17,8 @@ void wakeSoundPlayer(SoundShared& sound) {
     // a clock with nothing to do. The doorbell was rung before this look
     // (both in sequential order), so a clock going to sleep idle either
     // sees the change or is seen here.
-    const bool stop = sound.stopRequest.load(std::memory_order_seq_cst) != sound.stopDone.load(std::memory_order_seq_cst);
+    const bool stop =
+        sound.stopRequest.load(std::memory_order_seq_cst) != sound.stopDone.load(std::memory_order_seq_cst);
     if (stop || !sound.lazyClock.load(std::memory_order_seq_cst) || sound.sleepingIdle.load(std::memory_order_seq_cst))
         futexWakeAll(sound.doorbell);
 }

@@ -87,12 +87,13 @@ void scaleInto(const Frame& source, int originX, int originY, const FrameLayout&
         const AxisSample& rs = l.rows[static_cast<std::size_t>(y - l.top)];
         const int ya = rs.a - originY;
         const int yb = rs.b - originY;
-        for (int x = 0; x < source.width; ++x) line[static_cast<std::size_t>(x)] = blend(source.at(x, ya), source.at(x, yb), rs.weight);
+        for (int x = 0; x < source.width; ++x)
+            line[static_cast<std::size_t>(x)] = blend(source.at(x, ya), source.at(x, yb), rs.weight);
         auto out = frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width;
         for (int x = area.x; x < area.x + area.w; ++x) {
             const AxisSample& cs = l.columns[static_cast<std::size_t>(x - l.left)];
-            out[x] = blend(line[static_cast<std::size_t>(cs.a - originX)], line[static_cast<std::size_t>(cs.b - originX)],
-                           cs.weight);
+            out[x] = blend(line[static_cast<std::size_t>(cs.a - originX)],
+                           line[static_cast<std::size_t>(cs.b - originX)], cs.weight);
         }
     }
 }
@@ -205,7 +206,8 @@ void renderCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, i
     const int c1 = std::min(kCols - 1, col + 1);
     Frame source((c1 - c0 + 1) * kCellPixels, (r1 - r0 + 1) * kCellPixels);
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) drawCell(p, glyphs, r, c, look, source, (c - c0) * kCellPixels, (r - r0) * kCellPixels);
+        for (int c = c0; c <= c1; ++c)
+            drawCell(p, glyphs, r, c, look, source, (c - c0) * kCellPixels, (r - r0) * kCellPixels);
     scaleInto(source, c0 * kCellPixels, r0 * kCellPixels, l, cellRect(l, row, col), frame);
 }
 

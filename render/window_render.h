@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "console_memory.h"
 #include "code_page_glyphs.h"
+#include "console_memory.h"
 
 namespace zel {
 
@@ -77,8 +77,8 @@ struct FrameLayout {
     int top = 0;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    std::vector<AxisSample> columns;  // one for each frame column of the picture
-    std::vector<AxisSample> rows;     // one for each frame row of the picture
+    std::vector<AxisSample> columns;    // one for each frame column of the picture
+    std::vector<AxisSample> rows;       // one for each frame row of the picture
     std::vector<AxisSpan> cellColumns;  // kCols spans, frame columns
     std::vector<AxisSpan> cellRows;     // kRows spans, frame rows
 };
@@ -117,7 +117,9 @@ struct Frame {
 
     Frame() = default;
     Frame(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 struct Look {

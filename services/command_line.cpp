@@ -8,9 +8,7 @@ namespace {
 
 constexpr const char* kVersion = ZEL_VERSION;
 
-void writeUsage(std::ostream& os, std::string_view program) {
-    os << "Usage: " << program << " [--help | --version]\n";
-}
+void writeUsage(std::ostream& os, std::string_view program) { os << "Usage: " << program << " [--help | --version]\n"; }
 
 void writeHelp(std::ostream& os, std::string_view program) {
     if (program == "zelplay")

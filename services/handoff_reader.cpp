@@ -22,8 +22,7 @@ float parseHandOff(const std::string& bytes) {
     std::size_t i = 0;
     while (i < bytes.size() && bytes[i] == ' ') ++i;
     std::size_t end = i;
-    while (end < bytes.size() && bytes[end] != ',' && bytes[end] != ' ' && bytes[end] != '\r' &&
-           bytes[end] != '\n')
+    while (end < bytes.size() && bytes[end] != ',' && bytes[end] != ' ' && bytes[end] != '\r' && bytes[end] != '\n')
         ++end;
     return textToNumber(std::string_view(bytes).substr(i, end - i));
 }

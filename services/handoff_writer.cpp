@@ -25,10 +25,7 @@ constexpr int kCreateAttempts = 100;
 }  // namespace
 
 HandOffWriter::HandOffWriter(Console& console, FileCalls& calls)
-    : files_(console.openFiles()),
-      calls_(calls),
-      dir_(console.platform().workDir()),
-      path_(dir_ + "/" + kHandOffName) {
+    : files_(console.openFiles()), calls_(calls), dir_(console.platform().workDir()), path_(dir_ + "/" + kHandOffName) {
     open();
     files_.add(this);
 }

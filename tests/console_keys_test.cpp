@@ -29,14 +29,12 @@ TEST_F(KeysTest, KeyTextsWithTheGameFunctionKeys) {
     con.assignFunctionKey(2, key_text::kF2);
     con.assignFunctionKey(5, key_text::kF5);
     const std::pair<K, std::string> cases[] = {
-        {K{'7', 8}, "7"},           {keys::kEnter, "\r"},   {keys::kBackspace, "\b"},
-        {keys::kEsc, "\x1B"},       {keys::kSpace, " "},    {K{'a', 30}, "a"},
-        {keys::f(1), "\xC9"},       {keys::f(2), "\xCA"},   {keys::f(5), "\xCD"},
-        {keys::f(3), ext(61)},      {keys::f(4), ext(62)},  {keys::f(10), ext(68)},
-        {keys::f(11), ext(133)},    {keys::f(12), ext(134)}, {keys::kUp, ext(72)},
-        {keys::kDown, ext(80)},     {keys::kLeft, ext(75)}, {keys::kRight, ext(77)},
-        {keys::kHome, ext(71)},     {keys::kEnd, ext(79)},  {keys::kPgUp, ext(73)},
-        {keys::kPgDn, ext(81)},     {keys::kIns, ext(82)},  {keys::kDel, ext(83)},
+        {K{'7', 8}, "7"},        {keys::kEnter, "\r"},    {keys::kBackspace, "\b"}, {keys::kEsc, "\x1B"},
+        {keys::kSpace, " "},     {K{'a', 30}, "a"},       {keys::f(1), "\xC9"},     {keys::f(2), "\xCA"},
+        {keys::f(5), "\xCD"},    {keys::f(3), ext(61)},   {keys::f(4), ext(62)},    {keys::f(10), ext(68)},
+        {keys::f(11), ext(133)}, {keys::f(12), ext(134)}, {keys::kUp, ext(72)},     {keys::kDown, ext(80)},
+        {keys::kLeft, ext(75)},  {keys::kRight, ext(77)}, {keys::kHome, ext(71)},   {keys::kEnd, ext(79)},
+        {keys::kPgUp, ext(73)},  {keys::kPgDn, ext(81)},  {keys::kIns, ext(82)},    {keys::kDel, ext(83)},
         {K{0, 84}, ext(84)},  // Shift+F1
     };
     for (const auto& [key, text] : cases) {

@@ -22,11 +22,11 @@ TEST(NumberFields, RoundOnTheExactDecimalValueAndOverflowWithPercent) {
         {"###.#", 0, "  0.0"},
         {"###.#", 66.66667f, " 66.7"},
         {"###.#", 100, "100.0"},
-        {"###", 2.5f, "  3"},          // a half goes away from zero
+        {"###", 2.5f, "  3"},  // a half goes away from zero
         {"###.#", 6.25f, "  6.3"},
-        {"###.#", 0.35f, "  0.3"},     // stored just below a half
-        {"###.#", 99.95f, " 99.9"},    // stored as 99.9499969...
-        {"###.#", 0.05f, "  0.1"},     // stored as 0.0500000007...
+        {"###.#", 0.35f, "  0.3"},   // stored just below a half
+        {"###.#", 99.95f, " 99.9"},  // stored as 99.9499969...
+        {"###.#", 0.05f, "  0.1"},   // stored as 0.0500000007...
         {"###.#", 50, " 50.0"},
         {"###", 1000, "%1000"},
         {"##", 100, "%100"},
@@ -67,9 +67,8 @@ TEST(NumberText, SignPositionThenDigits) {
 
 TEST(TextNumber, ReadsFromTheStartSkippingBlanksAnywhere) {
     const std::pair<const char*, float> cases[] = {
-        {"", 0},        {" 85", 85},   {"8 5", 85},  {"5a", 5},      {"abc", 0},
-        {"-1", -1},     {"1.5", 1.5f}, {"\t\r\n42", 42}, {"7,1", 7}, {"+3", 3},
-        {"2e1", 20},    {"2e", 2},     {".25", 0.25f}, {"-", 0},     {"1 2 3", 123},
+        {"", 0},    {" 85", 85}, {"8 5", 85}, {"5a", 5}, {"abc", 0},     {"-1", -1}, {"1.5", 1.5f},  {"\t\r\n42", 42},
+        {"7,1", 7}, {"+3", 3},   {"2e1", 20}, {"2e", 2}, {".25", 0.25f}, {"-", 0},   {"1 2 3", 123},
     };
     for (const auto& [text, value] : cases) {
         SCOPED_TRACE(text);
@@ -77,9 +76,7 @@ TEST(TextNumber, ReadsFromTheStartSkippingBlanksAnywhere) {
     }
 }
 
-TEST(TextNumber, TooLargeIsAnOverflowNotInfinity) {
-    EXPECT_THROW(textToNumber("1e39"), ProgramError);
-}
+TEST(TextNumber, TooLargeIsAnOverflowNotInfinity) { EXPECT_THROW(textToNumber("1e39"), ProgramError); }
 
 }  // namespace
 }  // namespace zel

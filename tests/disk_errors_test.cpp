@@ -15,13 +15,26 @@ TEST(DiskErrorsTest, EachErrnoMapsToItsFault) {
         int code;
     };
     const Case cases[] = {
-        {EACCES, kPermissionDenied}, {EPERM, kPermissionDenied},  {EROFS, kPermissionDenied},
-        {ENOENT, kDiskNotReady},     {ENOTDIR, kDiskNotReady},    {ENODEV, kDiskNotReady},
-        {ENXIO, kDiskNotReady},      {EIO, kDiskNotReady},        {ESTALE, kDiskNotReady},
-        {ENOMEDIUM, kDiskNotReady},  {ENOTCONN, kDiskNotReady},   {ETIMEDOUT, kDiskNotReady},
-        {ENOSPC, kDiskFull},         {EDQUOT, kDiskFull},         {EFBIG, kDiskFull},
-        {EISDIR, kPathFileAccessError}, {ELOOP, kPathFileAccessError}, {EMFILE, kPathFileAccessError},
-        {ENAMETOOLONG, kPathFileAccessError}, {0, kPathFileAccessError},
+        {EACCES, kPermissionDenied},
+        {EPERM, kPermissionDenied},
+        {EROFS, kPermissionDenied},
+        {ENOENT, kDiskNotReady},
+        {ENOTDIR, kDiskNotReady},
+        {ENODEV, kDiskNotReady},
+        {ENXIO, kDiskNotReady},
+        {EIO, kDiskNotReady},
+        {ESTALE, kDiskNotReady},
+        {ENOMEDIUM, kDiskNotReady},
+        {ENOTCONN, kDiskNotReady},
+        {ETIMEDOUT, kDiskNotReady},
+        {ENOSPC, kDiskFull},
+        {EDQUOT, kDiskFull},
+        {EFBIG, kDiskFull},
+        {EISDIR, kPathFileAccessError},
+        {ELOOP, kPathFileAccessError},
+        {EMFILE, kPathFileAccessError},
+        {ENAMETOOLONG, kPathFileAccessError},
+        {0, kPathFileAccessError},
     };
     for (const Case& c : cases) EXPECT_EQ(diskErrorCode(c.osError), c.code) << "errno " << c.osError;
 }

@@ -12,9 +12,9 @@ namespace zel {
 
 struct FaultyFileCalls : FileCalls {
     struct Fault {
-        int times = 0;    // how many of the next calls fail
+        int times = 0;  // how many of the next calls fail
         int osError = EIO;
-        int calls = 0;    // calls made so far
+        int calls = 0;  // calls made so far
         bool hit() {
             ++calls;
             if (times == 0) return false;

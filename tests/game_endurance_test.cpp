@@ -83,8 +83,7 @@ TEST(GameEndurance, HundredThousandProblemsRunInConstantStackAndMemory) {
     RecordProperty("peak_rss_growth_kb", static_cast<int>(peakEndKb - peakSettledKb));
     if (kFreedMemoryQuarantined) return;
     ASSERT_GT(peakSettledKb, 0);
-    EXPECT_LT(peakEndKb - peakSettledKb, 1024) << "settled " << peakSettledKb << " kB, end " << peakEndKb
-                                               << " kB";
+    EXPECT_LT(peakEndKb - peakSettledKb, 1024) << "settled " << peakSettledKb << " kB, end " << peakEndKb << " kB";
 }
 
 }  // namespace

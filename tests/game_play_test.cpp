@@ -135,7 +135,7 @@ TEST_F(PlayTest, SecondMissOnTheBottomRungBlanksOnlyRows19And20OfTheBoxColumn) {
         expectCells(22, 23, cp437("╚═══╝"), 2, 0);
         expectScore("  0.0", "  1");
         EXPECT_EQ(game.platform.bellCount(), 1);  // the first wrong answer only
-        game.platform.scriptPause(1000);  // time for the tune to play
+        game.platform.scriptPause(1000);          // time for the tune to play
     };
     EXPECT_EQ(game.play(), 0);
     EXPECT_TRUE(redShown);
@@ -406,22 +406,24 @@ TEST_P(RefusedKeys, BeepAndThrowAwayTheKeysTypedAhead) {
     EXPECT_EQ(waits, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, RefusedKeys,
-    ::testing::Values(
-        RefusedCase{"Space", "", keys::kSpace}, RefusedCase{"Letter", "", HeadlessPlatform::key('a')},
-        RefusedCase{"Slash", "", HeadlessPlatform::key('/')}, RefusedCase{"Colon", "", HeadlessPlatform::key(':')},
-        RefusedCase{"Up", "", keys::kUp}, RefusedCase{"Down", "", keys::kDown},
-        RefusedCase{"Left", "", keys::kLeft}, RefusedCase{"Right", "", keys::kRight},
-        RefusedCase{"Home", "", keys::kHome}, RefusedCase{"End", "", keys::kEnd},
-        RefusedCase{"PgUp", "", keys::kPgUp}, RefusedCase{"PgDn", "", keys::kPgDn},
-        RefusedCase{"Ins", "", keys::kIns}, RefusedCase{"Del", "", keys::kDel}, RefusedCase{"F3", "", keys::f(3)},
-        RefusedCase{"F4", "", keys::f(4)}, RefusedCase{"F6", "", keys::f(6)}, RefusedCase{"F10", "", keys::f(10)},
-        RefusedCase{"F12", "", keys::f(12)}, RefusedCase{"ShiftF1", "", HeadlessPlatform::extended(84)},
-        RefusedCase{"BackspaceOnEmptyBox", "", keys::kBackspace},
-        RefusedCase{"FourthDigit", "123", HeadlessPlatform::key('4')},
-        RefusedCase{"LetterAfterDigits", "12", HeadlessPlatform::key('x')}),
-    [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, RefusedKeys,
+                         ::testing::Values(RefusedCase{"Space", "", keys::kSpace},
+                                           RefusedCase{"Letter", "", HeadlessPlatform::key('a')},
+                                           RefusedCase{"Slash", "", HeadlessPlatform::key('/')},
+                                           RefusedCase{"Colon", "", HeadlessPlatform::key(':')},
+                                           RefusedCase{"Up", "", keys::kUp}, RefusedCase{"Down", "", keys::kDown},
+                                           RefusedCase{"Left", "", keys::kLeft}, RefusedCase{"Right", "", keys::kRight},
+                                           RefusedCase{"Home", "", keys::kHome}, RefusedCase{"End", "", keys::kEnd},
+                                           RefusedCase{"PgUp", "", keys::kPgUp}, RefusedCase{"PgDn", "", keys::kPgDn},
+                                           RefusedCase{"Ins", "", keys::kIns}, RefusedCase{"Del", "", keys::kDel},
+                                           RefusedCase{"F3", "", keys::f(3)}, RefusedCase{"F4", "", keys::f(4)},
+                                           RefusedCase{"F6", "", keys::f(6)}, RefusedCase{"F10", "", keys::f(10)},
+                                           RefusedCase{"F12", "", keys::f(12)},
+                                           RefusedCase{"ShiftF1", "", HeadlessPlatform::extended(84)},
+                                           RefusedCase{"BackspaceOnEmptyBox", "", keys::kBackspace},
+                                           RefusedCase{"FourthDigit", "123", HeadlessPlatform::key('4')},
+                                           RefusedCase{"LetterAfterDigits", "12", HeadlessPlatform::key('x')}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace zel::game_test

@@ -34,18 +34,15 @@ TEST_P(ScoreTexts, AreWorkedInSinglePrecisionOneStepAtATime) {
     EXPECT_EQ(game.bg(9, 32), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, ScoreTexts,
-                         ::testing::Values(ScoreCase{0, 0, true, "100.0", "  1"},
-                                           ScoreCase{0, 0, false, "  0.0", "  1"},
-                                           ScoreCase{0, 2, true, " 33.3", "  3"},
-                                           ScoreCase{1, 2, true, " 66.7", "  3"},
-                                           ScoreCase{0, 6, true, " 14.3", "  7"},
-                                           // 21 / 80 is stored as 0.26249999, times 100 as 26.249998;
-                                           // worked in one go it would be 26.25 and show 26.3.
-                                           ScoreCase{20, 79, true, " 26.2", " 80"},
-                                           ScoreCase{998, 998, true, "100.0", "999"},
-                                           ScoreCase{999, 999, true, "100.0", "%1000"},
-                                           ScoreCase{0, 999, false, "  0.0", "%1000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Game, ScoreTexts,
+    ::testing::Values(ScoreCase{0, 0, true, "100.0", "  1"}, ScoreCase{0, 0, false, "  0.0", "  1"},
+                      ScoreCase{0, 2, true, " 33.3", "  3"}, ScoreCase{1, 2, true, " 66.7", "  3"},
+                      ScoreCase{0, 6, true, " 14.3", "  7"},
+                      // 21 / 80 is stored as 0.26249999, times 100 as 26.249998;
+                      // worked in one go it would be 26.25 and show 26.3.
+                      ScoreCase{20, 79, true, " 26.2", " 80"}, ScoreCase{998, 998, true, "100.0", "999"},
+                      ScoreCase{999, 999, true, "100.0", "%1000"}, ScoreCase{0, 999, false, "  0.0", "%1000"}));
 
 TEST(TopRung, PreviewIsRoundedOnceAndTheFinalScoreStepByStep) {
     Game game;

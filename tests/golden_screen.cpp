@@ -148,12 +148,12 @@ void expectScreen(const Page& page, const std::vector<std::string>& text, const 
         if (i < colours.size()) {
             const std::string want = normalColourRuns(colours[i]);
             const std::string got = colourRuns(page, row);
-            if (want != got) fault << "row " << row << " colours\n  expected: " << want << "\n  shown:    " << got << "\n";
+            if (want != got)
+                fault << "row " << row << " colours\n  expected: " << want << "\n  shown:    " << got << "\n";
         }
         faults += fault.str();
     }
-    if (!faults.empty())
-        ADD_FAILURE_AT(file, line) << faults << "the page as it is:\n" << pictureOf(page);
+    if (!faults.empty()) ADD_FAILURE_AT(file, line) << faults << "the page as it is:\n" << pictureOf(page);
 }
 
 void expectScreen(const ConsoleMemory& mem, int page, const std::vector<std::string>& text,

@@ -13,7 +13,10 @@ namespace {
 
 TEST(GoldenScreen, RunNotationIsNormalisedAndMalformedRunsAreNamed) {
     const std::pair<const char*, const char*> cases[] = {
-        {"20 20x3 13", "20x4 13"}, {"e0*x2 e0x2", "e0*x2 e0x2"}, {"70x40", "70x40"}, {" 10x9  20x31 ", "10x9 20x31"},
+        {"20 20x3 13", "20x4 13"},
+        {"e0*x2 e0x2", "e0*x2 e0x2"},
+        {"70x40", "70x40"},
+        {" 10x9  20x31 ", "10x9 20x31"},
     };
     for (const auto& [runs, normal] : cases) EXPECT_EQ(normalColourRuns(runs), normal) << runs;
     for (const char* bad : {"2", "g0", "28", "20x", "20x0", "20y3", "20x3x", "20**"})

@@ -21,11 +21,25 @@ namespace fs = std::filesystem;
 
 TEST(HandOffParse, FirstNumberOnly) {
     const std::pair<std::string, float> cases[] = {
-        {"2\r\n", 2}, {"1\r\n", 1}, {"0\r\n", 0}, {"2,1", 2},     {"2 1", 2},
-        {"  1\r\n", 1}, {"abc\r\n", 0}, {"1.5", 1.5f}, {"-1", -1}, {std::string("\0\x01", 2), 0},
+        {"2\r\n", 2},
+        {"1\r\n", 1},
+        {"0\r\n", 0},
+        {"2,1", 2},
+        {"2 1", 2},
+        {"  1\r\n", 1},
+        {"abc\r\n", 0},
+        {"1.5", 1.5f},
+        {"-1", -1},
+        {std::string("\0\x01", 2), 0},
         // Only spaces are skipped; the field ends at the first comma, blank,
         // CR or LF, and the number reader skips tabs inside it.
-        {"\r\n7", 0}, {"\t 2", 0}, {"\t2", 2}, {"\n2", 0}, {" \r\n2", 0}, {"   ", 0}, {"   \r\n", 0},
+        {"\r\n7", 0},
+        {"\t 2", 0},
+        {"\t2", 2},
+        {"\n2", 0},
+        {" \r\n2", 0},
+        {"   ", 0},
+        {"   \r\n", 0},
     };
     for (const auto& [bytes, value] : cases) {
         SCOPED_TRACE(bytes);

@@ -137,8 +137,8 @@ TEST_F(HandOffWriterTest, CreatingFailsWithTheFaultOfTheFolder) {
         std::ofstream old(dir.path() / kHandOffName, std::ios::binary);
         old << "1\r\n";
     }
-    for (const auto& [osError, code] : {std::pair{EPERM, kPermissionDenied}, std::pair{EROFS, kPermissionDenied},
-                                        std::pair{EIO, kDiskNotReady}}) {
+    for (const auto& [osError, code] :
+         {std::pair{EPERM, kPermissionDenied}, std::pair{EROFS, kPermissionDenied}, std::pair{EIO, kDiskNotReady}}) {
         SCOPED_TRACE(osError);
         calls.renameFault = {1, osError};
         EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), code);
@@ -177,17 +177,17 @@ TEST_F(HandOffWriterTest, ALinkUnderTheNameIsReplacedAndWhatItPointsToKeepsItsBy
         std::filesystem::remove(target);
         if (c.link != Link::Dangling) std::ofstream(target, std::ios::binary) << precious;
         switch (c.link) {
-        case Link::Symbolic:
-        case Link::Dangling: std::filesystem::create_symlink(target, name); break;
-        case Link::Hard: std::filesystem::create_hard_link(target, name); break;
-        case Link::SymbolicToFolder:
-            std::filesystem::create_directory(elsewhere.path() / "folder");
-            std::filesystem::create_directory_symlink(elsewhere.path() / "folder", name);
-            break;
-        case Link::SymbolicChain:
-            std::filesystem::create_symlink(target, elsewhere.path() / "middle");
-            std::filesystem::create_symlink(elsewhere.path() / "middle", name);
-            break;
+            case Link::Symbolic:
+            case Link::Dangling: std::filesystem::create_symlink(target, name); break;
+            case Link::Hard: std::filesystem::create_hard_link(target, name); break;
+            case Link::SymbolicToFolder:
+                std::filesystem::create_directory(elsewhere.path() / "folder");
+                std::filesystem::create_directory_symlink(elsewhere.path() / "folder", name);
+                break;
+            case Link::SymbolicChain:
+                std::filesystem::create_symlink(target, elsewhere.path() / "middle");
+                std::filesystem::create_symlink(elsewhere.path() / "middle", name);
+                break;
         }
 
         auto file = createHandOff(con, calls);

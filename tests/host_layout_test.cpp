@@ -16,13 +16,12 @@ TEST(HostLayout, PlacementForTerminalSizes) {
         bool fits;
         int width, top, left;
     } cases[] = {
-        {25, 40, true, 1, 0, 0},     // exactly the screen
-        {25, 79, true, 1, 0, 19},    // too narrow for double width: single, centred
-        {25, 80, true, 2, 0, 0},     // double width fills it
-        {30, 101, true, 2, 2, 10},   // centred, odd margins round down
-        {24, 80, false, 1, 0, 0},    // a terminal's default 24 rows
-        {25, 39, false, 1, 0, 0},
-        {0, 0, false, 1, 0, 0},
+        {25, 40, true, 1, 0, 0},    // exactly the screen
+        {25, 79, true, 1, 0, 19},   // too narrow for double width: single, centred
+        {25, 80, true, 2, 0, 0},    // double width fills it
+        {30, 101, true, 2, 2, 10},  // centred, odd margins round down
+        {24, 80, false, 1, 0, 0},   // a terminal's default 24 rows
+        {25, 39, false, 1, 0, 0},  {0, 0, false, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
@@ -40,11 +39,10 @@ TEST(HostLayout, RightHalfOfADoubleCellContinuesLinesAndBlocksOnly) {
         std::uint8_t code;
         char32_t first, second;
     } cases[] = {
-        {205, U'═', U'═'}, {201, U'╔', U'═'}, {200, U'╚', U'═'}, {203, U'╦', U'═'},
-        {202, U'╩', U'═'}, {204, U'╠', U'═'}, {206, U'╬', U'═'}, {196, U'─', U'─'},
-        {218, U'┌', U'─'}, {219, U'█', U'█'}, {176, U'░', U'░'}, {221, U'█', U' '},
-        {222, U' ', U'█'}, {187, U'╗', U' '}, {188, U'╝', U' '}, {185, U'╣', U' '},
-        {186, U'║', U' '}, {'A', U'A', U' '}, {' ', U' ', U' '}, {0, U' ', U' '},
+        {205, U'═', U'═'}, {201, U'╔', U'═'}, {200, U'╚', U'═'}, {203, U'╦', U'═'}, {202, U'╩', U'═'},
+        {204, U'╠', U'═'}, {206, U'╬', U'═'}, {196, U'─', U'─'}, {218, U'┌', U'─'}, {219, U'█', U'█'},
+        {176, U'░', U'░'}, {221, U'█', U' '}, {222, U' ', U'█'}, {187, U'╗', U' '}, {188, U'╝', U' '},
+        {185, U'╣', U' '}, {186, U'║', U' '}, {'A', U'A', U' '}, {' ', U' ', U' '}, {0, U' ', U' '},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
@@ -136,12 +134,11 @@ TEST(HostLayout, ATerminalTooSmallIsAskedToGrowToTheScreensSize) {
     struct Case {
         TerminalSize now, askFor;
     } cases[] = {
-        {{24, 80}, {25, 80}},    // the usual default: one row more
-        {{10, 30}, {25, 40}},    // both too small
-        {{30, 39}, {30, 40}},    // one column short
-        {{25, 40}, {25, 40}},    // large enough: nothing to ask
-        {{60, 200}, {60, 200}},
-        {{0, 0}, {0, 0}},        // the size is not known
+        {{24, 80}, {25, 80}},                      // the usual default: one row more
+        {{10, 30}, {25, 40}},                      // both too small
+        {{30, 39}, {30, 40}},                      // one column short
+        {{25, 40}, {25, 40}},                      // large enough: nothing to ask
+        {{60, 200}, {60, 200}}, {{0, 0}, {0, 0}},  // the size is not known
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.now.rows << " x " << c.now.cols);

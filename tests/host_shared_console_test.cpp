@@ -66,7 +66,7 @@ TEST_F(SharedConsoleTest, AJoiningProgramSeesTheSameMemory) {
 // clear (the undefined-behaviour sanitizer checks that no invalid bool is
 // ever loaded).
 TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
-    SharedFlag* const flags[] = {&mem.cursorShown,     &mem.inputEnded,      &mem.screenDirty,
+    SharedFlag* const flags[] = {&mem.cursorShown,        &mem.inputEnded,      &mem.screenDirty,
                                  &mem.textScreenSelected, &mem.sound.lazyClock, &mem.sound.sleepingIdle,
                                  &mem.sound.audible};
     for (std::size_t i = 0; i < std::size(flags); ++i) {
@@ -83,8 +83,8 @@ TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
 TEST_F(SharedConsoleTest, ABadOrStaleVariableIsIgnoredAndRemoved) {
     const std::string fds = std::to_string(shared.memoryFd) + "," + std::to_string(shared.notifyFd);
     const std::string swapped = std::to_string(shared.notifyFd) + "," + std::to_string(shared.memoryFd);
-    for (const std::string& value : {std::string("junk"), std::string("1,2"), std::string("99999,3"),
-                                     fds + ",", swapped, std::string("-1,-1"), fds}) {
+    for (const std::string& value : {std::string("junk"), std::string("1,2"), std::string("99999,3"), fds + ",",
+                                     swapped, std::string("-1,-1"), fds}) {
         SCOPED_TRACE(value);
         // The last one names the right descriptors, but its host (pid 0) is
         // not this process's parent.

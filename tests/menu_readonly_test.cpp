@@ -48,8 +48,7 @@ bool enterOwnMountNamespace() {
 
 // Runs body in a child process in which dir is a read-only file system;
 // body's text comes back. Nothing when the mount cannot be made here.
-std::optional<std::string> inReadOnlyFolder(const std::string& dir,
-                                            const std::function<std::string()>& body) {
+std::optional<std::string> inReadOnlyFolder(const std::string& dir, const std::function<std::string()>& body) {
     int out[2];
     if (::pipe(out) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -99,15 +98,14 @@ TEST(MenuReadOnlyTest, AWriteProtectedFolderIsReportedAndRetriedUntilItCanBeWrit
         w.con.setCursor(12, 1);
         w.platform.onWait = [&](int i) {
             if (i != 1) return;  // the first key finds it still protected
-            if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, kMountOptions) != 0)
-                report << "remount failed\n";
+            if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, kMountOptions) != 0) report << "remount failed\n";
         };
         w.keys("  3");
         const MenuRun r = w.run();
         report << "started " << r.started << "\n";
         for (std::size_t i = 0; i < w.platform.waits.size() && i < 3; ++i)
-            report << "wait " << i << ": " << w.platform.waits[i].text(11) << "|"
-                   << w.platform.waits[i].text(12, 1, 24) << "|" << w.platform.waits[i].text(20, 1, 9) << "\n";
+            report << "wait " << i << ": " << w.platform.waits[i].text(11) << "|" << w.platform.waits[i].text(12, 1, 24)
+                   << "|" << w.platform.waits[i].text(20, 1, 9) << "\n";
         report << "file " << fileBytes(dir.path() / kHandOffName).value_or("missing") << "\n";
         return report.str();
     });
@@ -115,12 +113,19 @@ TEST(MenuReadOnlyTest, AWriteProtectedFolderIsReportedAndRetriedUntilItCanBeWrit
 
     const std::string message(diskErrorMessage(kPermissionDenied));
     const std::string shown = message.substr(0, 40) + "|" + message.substr(40) + "|";
-    EXPECT_EQ(*result, "probe refused\n"
-                       "started zelplay\n"
-                       "wait 0: " + shown + blanks(9) + "\n"
-                       "wait 1: " + shown + blanks(9) + "\n"
-                       "wait 2: " + blanks(9) + "1..addition problems" + blanks(11) + "|" + blanks(24) + "|select->:\n"
-                       "file 0\r\n\n");
+    EXPECT_EQ(*result,
+              "probe refused\n"
+              "started zelplay\n"
+              "wait 0: " +
+                  shown + blanks(9) +
+                  "\n"
+                  "wait 1: " +
+                  shown + blanks(9) +
+                  "\n"
+                  "wait 2: " +
+                  blanks(9) + "1..addition problems" + blanks(11) + "|" + blanks(24) +
+                  "|select->:\n"
+                  "file 0\r\n\n");
 }
 
 }  // namespace

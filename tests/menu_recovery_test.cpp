@@ -169,7 +169,7 @@ TEST(MenuRecoveryTest, AnyOtherFaultEndsTheProgramAfterOneKey) {
         EXPECT_EQ(r.started, "");
         EXPECT_TRUE(w.platform.programsStarted().empty());
         EXPECT_EQ(w.platform.fatalReport(), c.report);  // after the terminal is restored
-        EXPECT_FALSE(w.platform.scriptDone());  // the key after the one that ended it was never read
+        EXPECT_FALSE(w.platform.scriptDone());          // the key after the one that ended it was never read
 
         const Screen end = Screen::of(w.platform.memory(), 0);
         EXPECT_EQ(end.text(c.messageRow), kUndefined.substr(0, 40));

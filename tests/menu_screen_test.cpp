@@ -36,30 +36,18 @@ const std::vector<std::string> kMenuText = {
     "",
 };
 const std::vector<std::string> kMenuColours = {
-    "20x8 13x24 20x8",
-    "20x8 13x24 20x8",
-    "20x8 13x24 20x8",
-    "20x8 13x7 03x10 13x7 20x8",
-    "20x8 13x24 20x8",
-    "20x8 13x7 43x11 13x6 20x8",
-    "20x8 13x24 20x8",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
-    "10x9 20x31",
-    "20x40",
-    "20x40",
-    "20x40",
-    "20x40",
+    "20x8 13x24 20x8", "20x8 13x24 20x8",
+    "20x8 13x24 20x8", "20x8 13x7 03x10 13x7 20x8",
+    "20x8 13x24 20x8", "20x8 13x7 43x11 13x6 20x8",
+    "20x8 13x24 20x8", "20x40",
+    "20x40",           "20x40",
+    "20x40",           "20x40",
+    "20x40",           "20x40",
+    "20x40",           "20x40",
+    "20x40",           "20x40",
+    "20x40",           "10x9 20x31",
+    "20x40",           "20x40",
+    "20x40",           "20x40",
     "20x40",
 };
 
@@ -87,8 +75,15 @@ TEST(MenuScreenTest, TitleBoxSubtitleMenuLinesAndPrompt) {
 // the rest of the screen as it was.
 TEST(MenuScreenTest, AnyOtherKeyBeepsShowsTheMessageAndAsksAgain) {
     const KeyPress refused[] = {
-        HeadlessPlatform::key('0'), HeadlessPlatform::key('5'), HeadlessPlatform::key('9'),
-        HeadlessPlatform::key('a'), keys::kEnter, keys::kEsc, keys::f(1), keys::kUp, keys::kSpace,
+        HeadlessPlatform::key('0'),
+        HeadlessPlatform::key('5'),
+        HeadlessPlatform::key('9'),
+        HeadlessPlatform::key('a'),
+        keys::kEnter,
+        keys::kEsc,
+        keys::f(1),
+        keys::kUp,
+        keys::kSpace,
     };
     for (const KeyPress k : refused) {
         SCOPED_TRACE(testing::Message() << "key " << int(k.ch) << "/" << int(k.scan));

@@ -83,8 +83,8 @@ public:
 
 // How a run of the menu program ended.
 struct MenuRun {
-    int status = 0;        // runProgramBody's exit status
-    std::string started;   // the program it switched to, if any
+    int status = 0;       // runProgramBody's exit status
+    std::string started;  // the program it switched to, if any
 };
 
 // A fresh menu program in a fresh folder.

@@ -60,8 +60,8 @@ TEST(Slate, EachStepRefusesTheKeysItDoesNotTake) {
         before.problem(row.step.problem.top, row.step.problem.bottom, row.step.problem.sign);
         ASSERT_EQ(before.open(row.step.toStep), std::nullopt) << row.step.name;
         for (const KeyPress& refused : row.refused) {
-            SCOPED_TRACE(testing::Message() << row.step.name << ", key " << int(refused.ch) << "/"
-                                            << int(refused.scan));
+            SCOPED_TRACE(testing::Message()
+                         << row.step.name << ", key " << int(refused.ch) << "/" << int(refused.scan));
             World after;
             after.problem(row.step.problem.top, row.step.problem.bottom, row.step.problem.sign);
             EXPECT_EQ(after.open(then(row.step.toStep, {refused})), std::nullopt);
@@ -86,9 +86,9 @@ TEST(Slate, KeysTypedAheadBehindARefusedKeyAreLost) {
 
 TEST(Slate, EnterLeavesFromEveryStepWithTheCursorBehindTheTypedDigits) {
     const std::pair<StepAt, std::string> table[] = {
-        {kAdditionOnes, ""},   {kAdditionOnes, "4"},     {kAdditionCarry, "45"}, {kAdditionTens, ""},
-        {kAdditionHundreds, "1"}, {kBorrow, ""},         {kBorrow, "12"},        {kSubtractionOnes, "7"},
-        {kSubtractionTens, "123"},
+        {kAdditionOnes, ""}, {kAdditionOnes, "4"},     {kAdditionCarry, "45"},
+        {kAdditionTens, ""}, {kAdditionHundreds, "1"}, {kBorrow, ""},
+        {kBorrow, "12"},     {kSubtractionOnes, "7"},  {kSubtractionTens, "123"},
     };
     for (const auto& [step, typed] : table) {
         SCOPED_TRACE(testing::Message() << step.name << ", typed \"" << typed << "\"");

@@ -64,8 +64,7 @@ struct FirstProblem {
 FirstProblem firstProblem(int problemType) {
     GameRun run(problemType);
     run.play({});
-    return FirstProblem{std::stoi(run.text(21, 14, 2)), std::stoi(run.text(21, 19, 2)),
-                        run.text(21, 17, 1)[0]};
+    return FirstProblem{std::stoi(run.text(21, 14, 2)), std::stoi(run.text(21, 19, 2)), run.text(21, 17, 1)[0]};
 }
 
 std::string field3(int value) {

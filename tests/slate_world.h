@@ -115,8 +115,8 @@ public:
         const auto& page = platform.memory().cells[0];
         std::vector<std::uint8_t> bytes(sizeof page);
         std::memcpy(bytes.data(), &page, sizeof page);
-        return Snapshot{bytes, con.cursorRow(), con.cursorCol(), con.foreground(), con.background(),
-                        state.slateDigitCount};
+        return Snapshot{
+            bytes, con.cursorRow(), con.cursorCol(), con.foreground(), con.background(), state.slateDigitCount};
     }
 
     HeadlessPlatform platform;

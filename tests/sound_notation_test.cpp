@@ -28,9 +28,9 @@ TEST(SoundPitch, SemitonesAndNoteNumbers) {
         int hz;
     };
     const Case cases[] = {
-        {"O6C", 4186}, {"O6B", 7902},  {"O5C#", 2218}, {"O5D-", 2218}, {"O5C+", 2218},
-        {"O5G#", 3323}, {"O5A#", 3730}, {"O5E-", 2489}, {"O0C", 65},   {"O2A", 440},
-        {"N34", 440},   {"N70", 3520},  {"N1", 65},     {"N84", 7902}, {"O3N70", 3520},
+        {"O6C", 4186},  {"O6B", 7902},  {"O5C#", 2218}, {"O5D-", 2218}, {"O5C+", 2218},
+        {"O5G#", 3323}, {"O5A#", 3730}, {"O5E-", 2489}, {"O0C", 65},    {"O2A", 440},
+        {"N34", 440},   {"N70", 3520},  {"N1", 65},     {"N84", 7902},  {"O3N70", 3520},
     };
     for (const Case& c : cases) {
         const auto parts = read(std::string("ML") + c.tune);
@@ -54,10 +54,9 @@ TEST(SoundLengths, NotesByTempoLengthAndArticulation) {
         int silenceTicks;  // 0: no silence queued
     };
     const Case cases[] = {
-        {"MLT255L64C", 7, 0},     {"MNT255L64C", 6, 0},     {"MST255L64C", 4, 1},
-        {"MNT200L64C", 9, 0},     {"MLT200L64C", 10, 0},    {"MLT120L4C", 300, 0},
-        {"MNT120L4C", 262, 37},   {"MST120L4C", 225, 75},   {"MLT32L1C", 4500, 0},
-        {"MNT32L1C", 3937, 562},
+        {"MLT255L64C", 7, 0},  {"MNT255L64C", 6, 0},    {"MST255L64C", 4, 1},   {"MNT200L64C", 9, 0},
+        {"MLT200L64C", 10, 0}, {"MLT120L4C", 300, 0},   {"MNT120L4C", 262, 37}, {"MST120L4C", 225, 75},
+        {"MLT32L1C", 4500, 0}, {"MNT32L1C", 3937, 562},
     };
     for (const Case& c : cases) {
         const auto parts = read(c.tune);
@@ -75,10 +74,9 @@ TEST(SoundLengths, TonesInClockTicks) {
         int soundTicks;
     };
     const Case cases[] = {
-        {1, 33}, {20, 660}, {3, 99}, {0.5, 16},
-        {0.25, 9},    // 5.5 rounds to the even 6
-        {0.75, 24},   // 16.5 rounds to the even 16
-        {0.01, 1},    // never shorter than one sound tick
+        {1, 33},       {20, 660},      {3, 99}, {0.5, 16}, {0.25, 9},  // 5.5 rounds to the even 6
+        {0.75, 24},                                                    // 16.5 rounds to the even 16
+        {0.01, 1},                                                     // never shorter than one sound tick
         {2000, 65535}, {65535, 65535},
     };
     for (const Case& c : cases) EXPECT_EQ(toneSoundTicks(c.clockTicks), c.soundTicks) << c.clockTicks;
@@ -110,9 +108,8 @@ TEST(SoundNotation, SmallLettersBlanksTabsAndFiveDigitNumbers) {
 
 TEST(SoundNotation, BadNotationIsIllegalFunctionCall) {
     const char* bad[] = {
-        "X",  "P4", "C4",  "C.",  "<",    ">",    "T",    "T31", "T256", "L0",      "L65",
-        "O7", "N0", "N85", "E#",  "B#",   "C-",   "F-",   "B+",  "M",    "MX",      "TL4",
-        "T000120", "O",  "C\n", "1",
+        "X",   "P4", "C4", "C.", "<",  ">",  "T", "T31", "T256", "L0",      "L65", "O7",  "N0",
+        "N85", "E#", "B#", "C-", "F-", "B+", "M", "MX",  "TL4",  "T000120", "O",   "C\n", "1",
     };
     for (const char* text : bad) {
         try {

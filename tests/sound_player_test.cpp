@@ -15,7 +15,8 @@ struct PlayerTest : ::testing::Test {
 };
 
 TEST_F(PlayerTest, HoldsThirtyEightEntriesAndPlaysThemInOrderWithNoGap) {
-    for (std::uint16_t i = 0; i < kSoundQueueLimit; ++i) ASSERT_TRUE(appendEntry(shared, {static_cast<std::uint16_t>(100 + i), 2}));
+    for (std::uint16_t i = 0; i < kSoundQueueLimit; ++i)
+        ASSERT_TRUE(appendEntry(shared, {static_cast<std::uint16_t>(100 + i), 2}));
     EXPECT_FALSE(appendEntry(shared, {99, 2}));
     auto first = player.tick();
     ASSERT_TRUE(first);

@@ -106,8 +106,7 @@ TEST_P(SirenTest, TheProgramLeavesTheSweepLoopAheadOfTheSound) {
     EXPECT_NEAR(232 * 33 * kSoundTickSeconds, 13.14, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SirenTest,
-                         ::testing::Values(SirenCase{"MB", 38, 33}, SirenCase{"MF", 2, 1}));
+INSTANTIATE_TEST_SUITE_P(Modes, SirenTest, ::testing::Values(SirenCase{"MB", 38, 33}, SirenCase{"MF", 2, 1}));
 
 TEST_F(SpeakerTest, BeepAfterABackgroundTuneRingsWhenTheLastToneHasEnded) {
     con.playTune(kResetTune);
@@ -168,7 +167,8 @@ TEST_F(SpeakerTest, HandingOverStopsTheSoundAndTheNextProgramStartsAfresh) {
 }
 
 TEST_F(SpeakerTest, OutOfRangeTonesAreIllegalFunctionCalls) {
-    const std::pair<double, double> bad[] = {{36, 1}, {1, 1}, {0, 1}, {32768, 1}, {440, 0}, {440, -1}, {440, std::nan("")}};
+    const std::pair<double, double> bad[] = {
+        {36, 1}, {1, 1}, {0, 1}, {32768, 1}, {440, 0}, {440, -1}, {440, std::nan("")}};
     for (auto [hz, ticks] : bad) {
         try {
             con.playTone(hz, ticks);

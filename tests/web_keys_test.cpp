@@ -58,7 +58,7 @@ TEST(WebKeys, AsTheWindowMapsThem) {
         {"KeyA", "A", kWebShift, D, 'A', 0},
         {"Space", " ", 0, D, ' ', 57},
         {"Digit1", "1", 0, D, '1', 0},
-        {"Digit2", "\xC3\xA9", 0, D, 0x82, 0},  // é
+        {"Digit2", "\xC3\xA9", 0, D, 0x82, 0},          // é
         {"IntlBackslash", "\xE2\x82\xAC", 0, P, 0, 0},  // € has no code
         {"KeyE", "Dead", 0, I, 0, 0},
         // Ctrl with a letter: its control character, Ctrl+C too.

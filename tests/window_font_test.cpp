@@ -9,8 +9,8 @@
 
 #include "cp437.h"
 #include "psf_font.h"
-#include "window_glyphs.h"
 #include "temp_dir.h"
+#include "window_glyphs.h"
 
 namespace zel {
 namespace {
@@ -240,7 +240,7 @@ TEST(CodePageGlyphs, InstalledConsoleFonts) {
     EXPECT_NE(glyphs->rows[186], glyphs->rows[179]) << "║ is not │";
     EXPECT_NE(glyphs->rows[201], glyphs->rows[218]) << "╔ is not ┌";
     EXPECT_EQ(glyphs->rows[219], (std::array<std::uint8_t, 16>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}))
+                                                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}))
         << "the full block";
 }
 

@@ -69,9 +69,8 @@ ScreenPicture busyPicture() {
 }
 
 TEST(WindowRender, TextPalette) {
-    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (int c = 0; c < 16; ++c) EXPECT_EQ(textRgb(c), expected[c]) << c;
 }
 
@@ -79,9 +78,9 @@ TEST(WindowRender, LayoutIsTheLargestCentredFourByThree) {
     const struct {
         int w, h, pw, ph, left, top;
     } cases[] = {
-        {640, 480, 640, 480, 0, 0},       {800, 600, 800, 600, 0, 0},     {1366, 768, 1024, 768, 171, 0},
-        {1000, 1000, 1000, 750, 0, 125},  {1001, 751, 1000, 750, 0, 0},   {1920, 1080, 1440, 1080, 240, 0},
-        {1500, 950, 1264, 948, 118, 1},   {701, 451, 600, 450, 50, 0},
+        {640, 480, 640, 480, 0, 0},      {800, 600, 800, 600, 0, 0},   {1366, 768, 1024, 768, 171, 0},
+        {1000, 1000, 1000, 750, 0, 125}, {1001, 751, 1000, 750, 0, 0}, {1920, 1080, 1440, 1080, 240, 0},
+        {1500, 950, 1264, 948, 118, 1},  {701, 451, 600, 450, 50, 0},
     };
     for (const auto& c : cases) {
         const FrameLayout l = frameLayout(c.w, c.h);
@@ -97,15 +96,13 @@ TEST(WindowRender, NewWindowIsTheLargestFourByThreeWithin85PercentOfTheDesktop) 
     const struct {
         int desktopW, desktopH, w, h;
     } cases[] = {
-        {1366, 768, 800, 600},     // room 1161 x 652: 800 x 600, cells of 20 x 24
-        {1366, 741, 800, 600},
-        {1920, 1080, 1200, 900},   // room 1632 x 918
-        {1920, 1050, 1000, 750},   // room 1632 x 892
-        {2560, 1440, 1600, 1200},  // room 2176 x 1224
-        {3840, 2160, 2400, 1800},
-        {1024, 768, 800, 600},     // room 870 x 652
-        {800, 600, 680, 510},      // room 680 x 510: no whole-pixel size fits
-        {640, 480, 640, 480},      // never below the smallest window
+        {1366, 768, 800, 600},                              // room 1161 x 652: 800 x 600, cells of 20 x 24
+        {1366, 741, 800, 600},    {1920, 1080, 1200, 900},  // room 1632 x 918
+        {1920, 1050, 1000, 750},                            // room 1632 x 892
+        {2560, 1440, 1600, 1200},                           // room 2176 x 1224
+        {3840, 2160, 2400, 1800}, {1024, 768, 800, 600},    // room 870 x 652
+        {800, 600, 680, 510},                               // room 680 x 510: no whole-pixel size fits
+        {640, 480, 640, 480},                               // never below the smallest window
     };
     for (const auto& c : cases) {
         const WindowSize s = initialWindowSize(c.desktopW, c.desktopH);
@@ -163,7 +160,8 @@ TEST(WindowRender, PictureScaledIntoTheBorderColour) {
     for (int x = 118; x < 118 + 31; ++x) EXPECT_EQ(r.frame.at(x, 20), 0xFFFFFFu) << x;
     for (int y = 1; y < 1 + 37; ++y) EXPECT_EQ(r.frame.at(130, y), 0xFFFFFFu) << y;
     const std::uint32_t edge = r.frame.at(118 + 31, 20);
-    EXPECT_TRUE(edge == 0xFFFFFFu || edge == 0 || ((edge >> 16) == ((edge >> 8) & 0xFF) && (edge >> 16) == (edge & 0xFF)))
+    EXPECT_TRUE(edge == 0xFFFFFFu || edge == 0 ||
+                ((edge >> 16) == ((edge >> 8) & 0xFF) && (edge >> 16) == (edge & 0xFF)))
         << std::hex << edge << ": a grey between white and black";
     EXPECT_EQ(r.frame.at(118 + 33, 20), 0x000000u) << "the next cell";
 

@@ -27,11 +27,13 @@ int main(int argc, char** argv) {
     for (int code = 0; code < 256; ++code) {
         out << "        {{";
         for (int y = 0; y < zel::kGlyphHeight; ++y) {
-            out << (y ? ", " : "") << static_cast<int>(glyphs->rows[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)]);
+            out << (y ? ", " : "")
+                << static_cast<int>(glyphs->rows[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)]);
         }
         out << "}},\n";
     }
-    out << "    }}, " << glyphs->missing << "};\n"
+    out << "    }}, " << glyphs->missing
+        << "};\n"
            "    return glyphs;\n"
            "}\n\n"
            "}  // namespace zel\n";

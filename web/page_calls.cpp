@@ -5,9 +5,8 @@
 #include <string>
 
 // The page's side lives in page.js as `Module.zel`.
-EM_ASYNC_JS(void, zel_page_sleep, (double timeoutMs, int keyWakes), {
-    await Module.zel.sleep(timeoutMs, keyWakes != 0);
-});
+EM_ASYNC_JS(void, zel_page_sleep, (double timeoutMs, int keyWakes),
+            { await Module.zel.sleep(timeoutMs, keyWakes != 0); });
 EM_JS(void, zel_page_screen_changed, (), { Module.zel.screenChanged(); });
 EM_JS(void, zel_page_speaker, (double atMs, int divisor), { Module.zel.speaker(atMs, divisor); });
 EM_JS(void, zel_page_bell, (), { Module.zel.bell(); });

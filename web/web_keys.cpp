@@ -46,8 +46,8 @@ constexpr std::array<CursorKey, 10> kCursorKeys{{
 
 bool isModifierKey(std::string_view code) {
     static constexpr std::array<std::string_view, 13> kModifiers{
-        "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight", "MetaLeft",
-        "MetaRight", "CapsLock", "NumLock", "ScrollLock", "ContextMenu", "Fn"};
+        "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",     "AltRight", "MetaLeft",
+        "MetaRight", "CapsLock",   "NumLock",     "ScrollLock",   "ContextMenu", "Fn"};
     for (auto m : kModifiers)
         if (code == m) return true;
     return false;
@@ -55,7 +55,10 @@ bool isModifierKey(std::string_view code) {
 
 // Alt with a letter, digit, minus or equals, by the key's place: its PC scan code.
 WebKey altKey(std::string_view code) {
-    static constexpr std::string_view kLetters = "QWERTYUIOP" "ASDFGHJKL" "ZXCVBNM";
+    static constexpr std::string_view kLetters =
+        "QWERTYUIOP"
+        "ASDFGHJKL"
+        "ZXCVBNM";
     static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                              33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
     if (code.size() == 4 && code.starts_with("Key")) {
@@ -114,7 +117,7 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
             return extended(scan);
         }
     }
-    if (keypad && key == "Clear") return extended(76);  // the keypad's 5 without Num Lock
+    if (keypad && key == "Clear") return extended(76);                          // the keypad's 5 without Num Lock
     if (key == "Dead" || key == "Process" || key == "Compose") return kIgnore;  // the character follows
     if (held == Modifier::Alt) return altKey(code);
     if (held == Modifier::Ctrl) {

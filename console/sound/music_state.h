@@ -11,9 +11,9 @@ enum class Articulation { Normal, Legato, Staccato };
 enum class PlayMode { Foreground, Background };
 
 struct MusicState {
-    int tempo = 120;   // quarter notes a minute, 32..255
-    int length = 4;    // default note length, 1 (whole) .. 64
-    int octave = 4;    // 0..6
+    int tempo = 120;  // quarter notes a minute, 32..255
+    int length = 4;   // default note length, 1 (whole) .. 64
+    int octave = 4;   // 0..6
     Articulation articulation = Articulation::Normal;
     PlayMode mode = PlayMode::Foreground;
 

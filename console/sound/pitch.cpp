@@ -21,8 +21,6 @@ std::uint16_t speakerDivisor(double frequencyHz) {
     return static_cast<std::uint16_t>(std::floor(1193180.0 / frequencyHz));
 }
 
-double soundingHz(std::uint16_t divisor) {
-    return static_cast<double>(kTimerClockHz) / static_cast<double>(divisor);
-}
+double soundingHz(std::uint16_t divisor) { return static_cast<double>(kTimerClockHz) / static_cast<double>(divisor); }
 
 }  // namespace zel

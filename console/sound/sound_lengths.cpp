@@ -22,12 +22,9 @@ int noteUnits(int tempo, int length) { return 96000 / (tempo * length); }
 
 NoteParts noteParts(int units, Articulation articulation) {
     switch (articulation) {
-    case Articulation::Legato:
-        return {units, 0};
-    case Articulation::Staccato:
-        return {std::max(1, 3 * units / 4), units / 4};
-    case Articulation::Normal:
-        break;
+        case Articulation::Legato: return {units, 0};
+        case Articulation::Staccato: return {std::max(1, 3 * units / 4), units / 4};
+        case Articulation::Normal: break;
     }
     return {std::max(1, 7 * units / 8), units / 8};
 }

@@ -17,7 +17,8 @@ void SoundPlayer::passUneventful(std::int64_t boundaries) {
     if (boundaries <= 0) return;
     shared_.ticksCounted.fetch_add(static_cast<std::uint32_t>(boundaries), std::memory_order_relaxed);
     if (state_.ticksLeft == 0) return;
-    state_.ticksLeft = static_cast<std::uint16_t>(state_.ticksLeft - std::min<std::int64_t>(boundaries, state_.ticksLeft - 1));
+    state_.ticksLeft =
+        static_cast<std::uint16_t>(state_.ticksLeft - std::min<std::int64_t>(boundaries, state_.ticksLeft - 1));
     publish();
 }
 

@@ -10,11 +10,11 @@
 namespace zel {
 
 struct SoundSnapshot {
-    std::uint16_t ticksLeft = 0;     // of the sounding entry; 0: nothing sounds
-    int queued = 0;                  // entries not yet started
-    int tonesQueued = 0;             // tone entries among them
+    std::uint16_t ticksLeft = 0;                         // of the sounding entry; 0: nothing sounds
+    int queued = 0;                                      // entries not yet started
+    int tonesQueued = 0;                                 // tone entries among them
     std::array<SoundEntry, kSoundQueueLimit> waiting{};  // the first `queued`, in order
-    std::uint32_t ticksCounted = 0;  // the player's tick count when read
+    std::uint32_t ticksCounted = 0;                      // the player's tick count when read
 
     bool playing() const { return ticksLeft > 0 || queued > 0; }
 };

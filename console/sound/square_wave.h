@@ -21,8 +21,8 @@ public:
 
 private:
     double rate_;
-    double phase_ = 0.0;      // 0..1 over one period
-    double step_ = 0.0;       // period fraction per sample
+    double phase_ = 0.0;  // 0..1 over one period
+    double step_ = 0.0;   // period fraction per sample
     std::uint16_t divisor_ = 0;
     double gain_ = 0.0;
     double fadeStep_;

@@ -54,12 +54,12 @@ void playNote(const MusicState& s, int octave, int semitone, const std::function
 
 void readSetting(Reader& r, MusicState& s) {
     switch (r.next()) {
-    case 'B': s.mode = PlayMode::Background; break;
-    case 'F': s.mode = PlayMode::Foreground; break;
-    case 'L': s.articulation = Articulation::Legato; break;
-    case 'N': s.articulation = Articulation::Normal; break;
-    case 'S': s.articulation = Articulation::Staccato; break;
-    default: illegal();
+        case 'B': s.mode = PlayMode::Background; break;
+        case 'F': s.mode = PlayMode::Foreground; break;
+        case 'L': s.articulation = Articulation::Legato; break;
+        case 'N': s.articulation = Articulation::Normal; break;
+        case 'S': s.articulation = Articulation::Staccato; break;
+        default: illegal();
     }
 }
 
@@ -84,20 +84,23 @@ void readTune(std::string_view text, MusicState& s, const std::function<void(Not
     Reader r(text);
     for (char c = r.next(); c != 0; c = r.next()) {
         switch (c) {
-        case 'M': readSetting(r, s); break;
-        case 'T': s.tempo = r.number(32, 255); break;
-        case 'L': s.length = r.number(1, 64); break;
-        case 'O': s.octave = r.number(0, 6); break;
-        case 'N': {
-            const int n = r.number(1, 84);
-            playNote(s, (n - 1) / 12, (n - 1) % 12 + 1, emit);
-            break;
-        }
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
-            playNote(s, s.octave, readAccidental(r, kLetterSemitone[c - 'A']), emit);
-            break;
-        default:
-            illegal();
+            case 'M': readSetting(r, s); break;
+            case 'T': s.tempo = r.number(32, 255); break;
+            case 'L': s.length = r.number(1, 64); break;
+            case 'O': s.octave = r.number(0, 6); break;
+            case 'N': {
+                const int n = r.number(1, 84);
+                playNote(s, (n - 1) / 12, (n - 1) % 12 + 1, emit);
+                break;
+            }
+            case 'A':
+            case 'B':
+            case 'C':
+            case 'D':
+            case 'E':
+            case 'F':
+            case 'G': playNote(s, s.octave, readAccidental(r, kLetterSemitone[c - 'A']), emit); break;
+            default: illegal();
         }
     }
 }

@@ -123,7 +123,9 @@ def host_source():
         "",
         "namespace zel {",
         "",
-        "// 16 x 16 cells, row by row, as 0xAARRGGBB (alpha 0: transparent).",
+        "// 16 x 16 cells, row by row, as 0xAARRGGBB (alpha 0: transparent);",
+        "// one row of the picture a line.",
+        "// clang-format off",
         "const std::array<std::uint32_t, 256> kIconCells = {",
     ]
     colour = {(x, y): rgb for x, y, rgb in cells()}
@@ -133,7 +135,7 @@ def host_source():
             rgb = colour.get((x, y))
             values.append("0x00000000" if rgb is None else f"0xFF{rgb:06X}")
         out.append("    " + ", ".join(values) + ",")
-    out += ["};", "", "}  // namespace zel", ""]
+    out += ["};", "// clang-format on", "", "}  // namespace zel", ""]
     return "\n".join(out)
 
 
