@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "console.h"
+#include "local_time.h"
 #include "program_error.h"
 #include "program_main.h"
 #include "real_clock.h"
@@ -28,18 +29,7 @@ RealPlatform::RealPlatform(SharedConsole console, std::string programName)
 
 std::int64_t RealPlatform::nowNs() { return monotonicNs(); }
 
-TimeOfDay RealPlatform::timeOfDay() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    tm local{};
-    localtime_r(&t.tv_sec, &local);
-    TimeOfDay d;
-    d.hours = local.tm_hour;
-    d.minutes = local.tm_min;
-    d.seconds = local.tm_sec < 60 ? local.tm_sec : 59;  // a leap second
-    d.hundredths = static_cast<int>(t.tv_nsec / 10'000'000);
-    return d;
-}
+TimeOfDay RealPlatform::timeOfDay() { return localTimeOfDay(); }
 
 void RealPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
     ConsoleMemory& mem = memory();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "local_time.h"
 #include "page_calls.h"
 #include "program_error.h"
 #include "sound/sound_clock.h"
@@ -20,18 +21,7 @@ WebPlatform::WebPlatform() : playerTick_(soundTicksAt(nowNs())) {}
 
 std::int64_t WebPlatform::nowNs() { return static_cast<std::int64_t>(page::nowMs() * 1e6); }
 
-TimeOfDay WebPlatform::timeOfDay() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    tm local{};
-    localtime_r(&t.tv_sec, &local);
-    TimeOfDay d;
-    d.hours = local.tm_hour;
-    d.minutes = local.tm_min;
-    d.seconds = std::min(local.tm_sec, 59);
-    d.hundredths = static_cast<int>(t.tv_nsec / 10'000'000);
-    return d;
-}
+TimeOfDay WebPlatform::timeOfDay() { return localTimeOfDay(); }
 
 void WebPlatform::runPlayer() {
     if (player_.serviceStop() && player_.divisor() != sounding_) {
