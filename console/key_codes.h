@@ -43,6 +43,24 @@ inline constexpr int functionKeyScan(int n, Modifier m = Modifier::None) {
     return n <= 10 ? kF1To10[row] + n - 1 : kF11[row] + (n - 11);
 }
 
+// Alt with a letter (either case), a digit, minus or equals: the PC scan
+// code of that key; 0 for any other character.
+inline constexpr int altScan(char c) {
+    constexpr std::string_view kLetters =
+        "qwertyuiop"
+        "asdfghjkl"
+        "zxcvbnm";
+    constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                      33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower >= 'a' && lower <= 'z') return kLetterScans[kLetters.find(lower)];
+    if (c >= '1' && c <= '9') return 120 + (c - '1');
+    if (c == '0') return 129;
+    if (c == '-') return 130;
+    if (c == '=') return 131;
+    return 0;
+}
+
 // The characters the game programs its function keys to.
 inline constexpr char kGameF1 = '\xC9';
 inline constexpr char kGameF2 = '\xCA';

@@ -1,7 +1,6 @@
 #include "key_decoder.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 
 #include "cp437.h"
@@ -116,22 +115,8 @@ KeyEvent decodeKeyName(std::string_view name, Modifier held) {
 
 // Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altCharacter(char32_t c) {
-    static constexpr std::string_view kLetters =
-        "qwertyuiop"
-        "asdfghjkl"
-        "zxcvbnm";
-    static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
-    if (c < 128) {
-        const char lower = static_cast<char>(std::tolower(static_cast<int>(c)));
-        const auto pos = kLetters.find(lower);
-        if (pos != std::string_view::npos && std::isalpha(static_cast<int>(c))) return extended(kLetterScans[pos]);
-        if (c >= '1' && c <= '9') return extended(120 + static_cast<int>(c - '1'));
-        if (c == '0') return extended(129);
-        if (c == '-') return extended(130);
-        if (c == '=') return extended(131);
-    }
-    return pressOnly();
+    const int scan = c < 128 ? altScan(static_cast<char>(c)) : 0;
+    return scan != 0 ? extended(scan) : pressOnly();
 }
 
 KeyEvent decodeCharacter(char32_t c) {

@@ -65,18 +65,9 @@ bool isModifierKey(SDL_Keycode key) {
 
 // Left Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altKey(SDL_Keycode key) {
-    static constexpr std::string_view kLetters =
-        "qwertyuiop"
-        "asdfghjkl"
-        "zxcvbnm";
-    static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
-    if (key >= SDLK_a && key <= SDLK_z) return extended(kLetterScans[kLetters.find(static_cast<char>(key))]);
-    if (key >= SDLK_1 && key <= SDLK_9) return extended(120 + (key - SDLK_1));
-    if (key == SDLK_0) return extended(129);
-    if (key == SDLK_MINUS) return extended(130);
-    if (key == SDLK_EQUALS) return extended(131);
-    return kPressOnly;
+    // SDL's key codes of these keys are their (lower-case) characters.
+    const int scan = key > 0 && key < 128 ? altScan(static_cast<char>(key)) : 0;
+    return scan != 0 ? extended(scan) : kPressOnly;
 }
 
 bool printable(SDL_Keycode key) { return key >= 32 && key < 127; }

@@ -55,24 +55,13 @@ bool isModifierKey(std::string_view code) {
 
 // Alt with a letter, digit, minus or equals, by the key's place: its PC scan code.
 WebKey altKey(std::string_view code) {
-    static constexpr std::string_view kLetters =
-        "QWERTYUIOP"
-        "ASDFGHJKL"
-        "ZXCVBNM";
-    static constexpr int kLetterScans[26] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
-                                             33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
-    if (code.size() == 4 && code.starts_with("Key")) {
-        const auto at = kLetters.find(code[3]);
-        if (at != std::string_view::npos) return extended(kLetterScans[at]);
-    }
-    if (code.size() == 6 && code.starts_with("Digit")) {
-        const char d = code[5];
-        if (d >= '1' && d <= '9') return extended(120 + (d - '1'));
-        if (d == '0') return extended(129);
-    }
-    if (code == "Minus") return extended(130);
-    if (code == "Equal") return extended(131);
-    return kPressOnly;
+    char c = 0;
+    if (code.size() == 4 && code.starts_with("Key")) c = code[3];
+    if (code.size() == 6 && code.starts_with("Digit")) c = code[5];
+    if (code == "Minus") c = '-';
+    if (code == "Equal") c = '=';
+    const int scan = altScan(c);
+    return scan != 0 ? extended(scan) : kPressOnly;
 }
 
 // One character typed: `key` holds exactly one code point.
