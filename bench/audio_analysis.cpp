@@ -1,4 +1,4 @@
-#include "audio_analysis.h"
+#include "bench/audio_analysis.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "console.h"
-#include "game.h"
-#include "headless_platform.h"
-#include "program_main.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "headless/headless_platform.h"
+#include "services/program_main.h"
 
 namespace zel {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console_memory.h"
-#include "platform.h"
-#include "sound/sound_stream.h"
+#include "console/console_memory.h"
+#include "console/platform.h"
+#include "console/sound/sound_stream.h"
 
 namespace zel {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "headless_platform.h"
-#include "sample_clock_platform.h"
-#include "sound/sound_queue.h"
-#include "sound/tune_reader.h"
-#include "speaker.h"
-#include "speaker_script.h"
+#include "bench/sample_clock_platform.h"
+#include "bench/speaker_script.h"
+#include "console/sound/sound_queue.h"
+#include "console/sound/tune_reader.h"
+#include "console/speaker.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "audio_output.h"
-#include "audio_sdl_device.h"
-#include "console_memory.h"
-#include "platform.h"
-#include "speaker.h"
-#include "speaker_script.h"
+#include "bench/speaker_script.h"
+#include "console/console_memory.h"
+#include "console/platform.h"
+#include "console/speaker.h"
+#include "host/audio/audio_output.h"
+#include "host/audio/audio_sdl_device.h"
 
 namespace zel {
 namespace {

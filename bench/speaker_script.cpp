@@ -1,13 +1,13 @@
-#include "speaker_script.h"
+#include "bench/speaker_script.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform.h"
-#include "sound/pitch.h"
-#include "sound/sound_clock.h"
-#include "sound/sound_lengths.h"
-#include "speaker.h"
+#include "console/platform.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_clock.h"
+#include "console/sound/sound_lengths.h"
+#include "console/speaker.h"
 
 namespace zel {
 namespace {

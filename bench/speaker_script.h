@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_analysis.h"
+#include "bench/audio_analysis.h"
 
 namespace zel {
 

@@ -1,12 +1,12 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <cmath>
 #include <cstring>
 #include <exception>
 
-#include "key_codes.h"
-#include "program_error.h"
-#include "timer_clock.h"
+#include "console/key_codes.h"
+#include "console/program_error.h"
+#include "console/timer_clock.h"
 
 namespace zel {
 namespace {

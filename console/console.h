@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "console_memory.h"
-#include "open_files.h"
-#include "platform.h"
-#include "speaker.h"
+#include "console/console_memory.h"
+#include "console/open_files.h"
+#include "console/platform.h"
+#include "console/speaker.h"
 
 namespace zel {
 

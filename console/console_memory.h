@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shared_flag.h"
-#include "sound/sound_shared.h"
+#include "console/shared_flag.h"
+#include "console/sound/sound_shared.h"
 
 namespace zel {
 

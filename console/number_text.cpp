@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
-#include "program_error.h"
+#include "console/console.h"
+#include "console/program_error.h"
 
 namespace zel {
 namespace {

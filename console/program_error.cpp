@@ -1,4 +1,4 @@
-#include "program_error.h"
+#include "console/program_error.h"
 
 namespace zel {
 

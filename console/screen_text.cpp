@@ -1,6 +1,6 @@
-#include "screen_text.h"
+#include "console/screen_text.h"
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace zel {
 

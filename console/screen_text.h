@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console_memory.h"
+#include "console/console_memory.h"
 
 namespace zel {
 

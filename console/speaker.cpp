@@ -1,16 +1,16 @@
-#include "speaker.h"
+#include "console/speaker.h"
 
 #include <algorithm>
 
-#include "console_memory.h"
-#include "platform.h"
-#include "program_error.h"
-#include "sound/pitch.h"
-#include "sound/sound_clock.h"
-#include "sound/sound_lengths.h"
-#include "sound/sound_queue.h"
-#include "sound/sound_waits.h"
-#include "sound/tune_reader.h"
+#include "console/console_memory.h"
+#include "console/platform.h"
+#include "console/program_error.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_clock.h"
+#include "console/sound/sound_lengths.h"
+#include "console/sound/sound_queue.h"
+#include "console/sound/sound_waits.h"
+#include "console/sound/tune_reader.h"
 
 namespace zel {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sound/music_state.h"
-#include "sound/sound_entry.h"
+#include "console/sound/music_state.h"
+#include "console/sound/sound_entry.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "timer_clock.h"
+#include "console/timer_clock.h"
 
 namespace zel {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "handoff.h"
-#include "program_error.h"
+#include "console/program_error.h"
+#include "services/handoff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

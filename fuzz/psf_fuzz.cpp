@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "psf_font.h"
+#include "render/psf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program_error.h"
-#include "sound/tune_reader.h"
+#include "console/program_error.h"
+#include "console/sound/tune_reader.h"
 
 namespace {
 

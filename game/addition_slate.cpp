@@ -5,13 +5,13 @@
 // digits as the correct answer has.
 #include <string>
 
-#include "console.h"
-#include "game_state.h"
-#include "help_pages.h"
-#include "key_codes.h"
-#include "leave_game.h"
-#include "slate_steps.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/text_colours.h"
+#include "game/game_state.h"
+#include "game/help_pages.h"
+#include "game/leave_game.h"
+#include "game/slate_steps.h"
 
 namespace zel {
 namespace {

@@ -1,9 +1,9 @@
-#include "answer_box.h"
+#include "game/answer_box.h"
 
-#include "console.h"
-#include "cp437.h"
-#include "game_state.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/text_colours.h"
+#include "game/game_state.h"
 
 namespace zel {
 

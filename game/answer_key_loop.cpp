@@ -1,11 +1,11 @@
-#include "answer_key_loop.h"
+#include "game/answer_key_loop.h"
 
-#include "answer_box.h"
-#include "console.h"
-#include "help_pages.h"
-#include "key_codes.h"
-#include "leave_game.h"
-#include "slate.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "game/answer_box.h"
+#include "game/help_pages.h"
+#include "game/leave_game.h"
+#include "game/slate.h"
 
 namespace zel {
 

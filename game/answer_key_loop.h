@@ -2,7 +2,7 @@
 // answer box, and the command keys F1, F2, F5 and Esc.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

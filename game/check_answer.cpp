@@ -1,11 +1,11 @@
-#include "check_answer.h"
+#include "game/check_answer.h"
 
-#include "answer_box.h"
-#include "clear_ladder.h"
-#include "console.h"
-#include "score.h"
-#include "siren.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
+#include "game/answer_box.h"
+#include "game/clear_ladder.h"
+#include "game/score.h"
+#include "game/siren.h"
 
 namespace zel {
 

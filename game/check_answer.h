@@ -3,7 +3,7 @@
 // with the correct answer blinking red.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

@@ -1,12 +1,12 @@
-#include "clear_ladder.h"
+#include "game/clear_ladder.h"
 
 #include <string>
 
-#include "answer_box.h"
-#include "console.h"
-#include "cp437.h"
-#include "score.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/text_colours.h"
+#include "game/answer_box.h"
+#include "game/score.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 // back to the bottom rung and the finished problem is counted.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

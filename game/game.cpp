@@ -1,9 +1,9 @@
-#include "game.h"
+#include "game/game.h"
 
-#include "console.h"
-#include "game_loop.h"
-#include "game_state.h"
-#include "start_up.h"
+#include "console/console.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/start_up.h"
 
 namespace zel {
 

@@ -1,8 +1,8 @@
-#include "game_loop.h"
+#include "game/game_loop.h"
 
-#include "answer_key_loop.h"
-#include "check_answer.h"
-#include "next_problem.h"
+#include "game/answer_key_loop.h"
+#include "game/check_answer.h"
+#include "game/next_problem.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 // in the stack of a single problem.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

@@ -1,11 +1,11 @@
-#include "help_pages.h"
+#include "game/help_pages.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
 
 namespace zel {
 namespace {

@@ -2,9 +2,9 @@
 // page 0 (the game screen, with its own cursor) is never written to.
 #include <string>
 
-#include "console.h"
-#include "help_pages.h"
-#include "key_codes.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "game/help_pages.h"
 
 namespace zel {
 namespace {

@@ -1,8 +1,8 @@
-#include "leave_game.h"
+#include "game/leave_game.h"
 
-#include "console.h"
-#include "please_wait.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
+#include "services/please_wait.h"
 
 namespace zel {
 

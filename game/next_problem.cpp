@@ -1,11 +1,11 @@
-#include "next_problem.h"
+#include "game/next_problem.h"
 
 #include <cmath>
 #include <string>
 
-#include "answer_box.h"
-#include "console.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
+#include "game/answer_box.h"
 
 namespace zel {
 

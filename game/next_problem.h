@@ -3,7 +3,7 @@
 // box and the cursor in it.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

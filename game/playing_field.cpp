@@ -1,10 +1,10 @@
-#include "playing_field.h"
+#include "game/playing_field.h"
 
 #include <string_view>
 
-#include "console.h"
-#include "cp437.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/text_colours.h"
 
 namespace zel {
 

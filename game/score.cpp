@@ -1,8 +1,8 @@
-#include "score.h"
+#include "game/score.h"
 
-#include "console.h"
-#include "game_state.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
+#include "game/game_state.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
-#include "siren.h"
+#include "game/siren.h"
 
-#include "console.h"
+#include "console/console.h"
 
 namespace zel {
 

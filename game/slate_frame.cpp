@@ -3,13 +3,13 @@
 // below the board on row 17.
 #include <string>
 
-#include "answer_box.h"
-#include "console.h"
-#include "game_state.h"
-#include "leave_game.h"
-#include "slate.h"
-#include "slate_steps.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
+#include "game/answer_box.h"
+#include "game/game_state.h"
+#include "game/leave_game.h"
+#include "game/slate.h"
+#include "game/slate_steps.h"
 
 namespace zel {
 namespace {

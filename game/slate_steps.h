@@ -6,7 +6,7 @@
 
 #include <variant>
 
-#include "slate.h"
+#include "game/slate.h"
 
 namespace zel {
 

@@ -1,14 +1,14 @@
-#include "start_up.h"
+#include "game/start_up.h"
 
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "handoff.h"
-#include "help_pages.h"
-#include "key_codes.h"
-#include "playing_field.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/key_codes.h"
+#include "console/text_colours.h"
+#include "game/help_pages.h"
+#include "game/playing_field.h"
+#include "services/handoff.h"
 
 namespace zel {
 

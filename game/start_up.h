@@ -3,7 +3,7 @@
 // the mode label. It runs once and names the first step of the game.
 #pragma once
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace zel {
 

@@ -1,7 +1,7 @@
-#include "headless_platform.h"
+#include "headless/headless_platform.h"
 
-#include "program_error.h"
-#include "sound/sound_clock.h"
+#include "console/program_error.h"
+#include "console/sound/sound_clock.h"
 
 namespace zel {
 

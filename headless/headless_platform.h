@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console_memory.h"
-#include "key_codes.h"
-#include "platform.h"
-#include "sound/sound_player.h"
+#include "console/console_memory.h"
+#include "console/key_codes.h"
+#include "console/platform.h"
+#include "console/sound/sound_player.h"
 
 namespace zel {
 

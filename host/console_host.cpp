@@ -1,4 +1,4 @@
-#include "console_host.h"
+#include "host/console_host.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,15 +17,15 @@
 #include <ctime>
 #include <memory>
 
-#include "audio_output.h"
-#include "display.h"
-#include "host_signals.h"
-#include "message_collector.h"
-#include "real_clock.h"
-#include "real_futex.h"
-#include "real_shared_console.h"
-#include "sdl_module_loader.h"
-#include "terminal_display.h"
+#include "host/audio/audio_output.h"
+#include "host/display.h"
+#include "host/message_collector.h"
+#include "host/terminal/host_signals.h"
+#include "host/terminal/terminal_display.h"
+#include "host/window/sdl_module_loader.h"
+#include "platform/real_clock.h"
+#include "platform/real_futex.h"
+#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console_memory.h"
-#include "key_decoder.h"
+#include "console/console_memory.h"
+#include "console/key_event.h"
 
 namespace zel {
 

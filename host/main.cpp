@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console_host.h"
-#include "sdl_module_loader.h"
+#include "host/console_host.h"
+#include "host/window/sdl_module_loader.h"
 
 int main(int argc, char** argv) {
     // The host's own look for an audio device, in a process of its own.

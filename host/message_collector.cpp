@@ -1,4 +1,4 @@
-#include "message_collector.h"
+#include "host/message_collector.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-#include "disk_error_recovery.h"
+#include "menu/disk_error_recovery.h"
 
 #include <string>
 
-#include "console.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
 
 namespace zel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "program_error.h"
+#include "console/program_error.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
-#include "command_line.h"
-#include "menu.h"
-#include "real_console.h"
+#include "menu/menu.h"
+#include "platform/real_console.h"
+#include "services/command_line.h"
 
 int main(int argc, char** argv) {
     if (const auto answered = zel::answerCommandLine("zelpick", argc, argv)) return *answered;

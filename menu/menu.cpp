@@ -1,16 +1,16 @@
-#include "menu.h"
+#include "menu/menu.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "cp437.h"
-#include "disk_error_recovery.h"
-#include "handoff.h"
-#include "menu_items.h"
-#include "please_wait.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/text_colours.h"
+#include "menu/disk_error_recovery.h"
+#include "menu/menu_items.h"
+#include "services/handoff.h"
+#include "services/please_wait.h"
 
 namespace zel {
 namespace {

@@ -5,7 +5,7 @@
 // recovery (disk_error_recovery.h).
 #pragma once
 
-#include "file_calls.h"
+#include "services/file_calls.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "real_clock.h"
+#include "platform/real_clock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "real_console.h"
+#include "platform/real_console.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "real_platform.h"
-#include "real_shared_console.h"
+#include "platform/real_platform.h"
+#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

@@ -1,4 +1,4 @@
-#include "real_futex.h"
+#include "platform/real_futex.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "real_platform.h"
+#include "platform/real_platform.h"
 
 #include <unistd.h>
 
@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "console.h"
-#include "local_time.h"
-#include "program_error.h"
-#include "program_main.h"
-#include "real_clock.h"
-#include "real_futex.h"
-#include "real_sound_wake.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "platform/real_clock.h"
+#include "platform/real_futex.h"
+#include "platform/real_sound_wake.h"
+#include "services/local_time.h"
+#include "services/program_main.h"
 
 namespace zel {
 namespace {

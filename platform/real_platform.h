@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform.h"
-#include "real_shared_console.h"
+#include "console/platform.h"
+#include "platform/real_shared_console.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "real_shared_console.h"
+#include "platform/real_shared_console.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "console_memory.h"
+#include "console/console_memory.h"
 
 namespace zel {
 

@@ -1,8 +1,8 @@
-#include "real_sound_wake.h"
+#include "platform/real_sound_wake.h"
 
-#include "real_clock.h"
-#include "real_futex.h"
-#include "sound/sound_queue.h"
+#include "console/sound/sound_queue.h"
+#include "platform/real_clock.h"
+#include "platform/real_futex.h"
 
 namespace zel {
 namespace {

@@ -2,7 +2,7 @@
 // sleeps on words of the shared sound queue (shared futexes).
 #pragma once
 
-#include "sound/sound_shared.h"
+#include "console/sound/sound_shared.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
 // The glyphs of the 256 character codes as 8 x 16 bitmaps, the set the
 // picture is drawn with. The window reads them from the console fonts at
-// start (host/window_glyphs.h).
+// start (render/console_glyphs.h).
 #pragma once
 
 #include <array>

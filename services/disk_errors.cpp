@@ -1,8 +1,8 @@
-#include "disk_errors.h"
+#include "services/disk_errors.h"
 
 #include <cerrno>
 
-#include "program_error.h"
+#include "console/program_error.h"
 
 namespace zel {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "handoff_writer.h"
+#include "services/handoff_writer.h"
 
 namespace zel {
 

@@ -3,10 +3,10 @@
 
 #include <cerrno>
 
-#include "console.h"
-#include "disk_errors.h"
-#include "handoff.h"
-#include "program_error.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "services/disk_errors.h"
+#include "services/handoff.h"
 
 namespace zel {
 namespace {

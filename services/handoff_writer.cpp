@@ -1,4 +1,4 @@
-#include "handoff_writer.h"
+#include "services/handoff_writer.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "console.h"
-#include "disk_errors.h"
-#include "handoff.h"
-#include "program_error.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "services/disk_errors.h"
+#include "services/handoff.h"
 
 namespace zel {
 namespace {

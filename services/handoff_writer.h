@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "file_calls.h"
-#include "open_files.h"
+#include "console/open_files.h"
+#include "services/file_calls.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 // the browser's) give the console layer.
 #pragma once
 
-#include "platform.h"
+#include "console/platform.h"
 
 namespace zel {
 

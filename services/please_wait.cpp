@@ -1,10 +1,10 @@
-#include "please_wait.h"
+#include "services/please_wait.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "console.h"
-#include "text_colours.h"
+#include "console/console.h"
+#include "console/text_colours.h"
 
 namespace zel {
 

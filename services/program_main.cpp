@@ -1,7 +1,7 @@
-#include "program_main.h"
+#include "services/program_main.h"
 
-#include "program_error.h"
-#include "text_colours.h"
+#include "console/program_error.h"
+#include "console/text_colours.h"
 
 namespace zel {
 

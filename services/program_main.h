@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "command_line.h"
+#include "services/command_line.h"
 
 namespace zel {
 namespace {

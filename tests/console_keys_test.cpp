@@ -2,10 +2,10 @@
 // refusing a key.
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "headless_platform.h"
-#include "key_codes.h"
-#include "program_error.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "console/program_error.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -1,10 +1,10 @@
 // Numbers to text and back.
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "headless_platform.h"
-#include "program_error.h"
-#include "screen_text.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "console/screen_text.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -1,10 +1,10 @@
 // The text screen: writing, line breaks, the fit rule, scrolling, pages.
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "cp437.h"
-#include "headless_platform.h"
-#include "screen_text.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/screen_text.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

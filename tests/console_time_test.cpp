@@ -2,11 +2,11 @@
 // clock, and the fatal-error stop.
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "headless_platform.h"
-#include "program_error.h"
-#include "program_main.h"
-#include "screen_text.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "console/screen_text.h"
+#include "headless/headless_platform.h"
+#include "services/program_main.h"
 
 namespace zel {
 namespace {

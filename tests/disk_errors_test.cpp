@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "disk_errors.h"
-#include "program_error.h"
+#include "console/program_error.h"
+#include "services/disk_errors.h"
 
 namespace zel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "file_calls.h"
+#include "services/file_calls.h"
 
 namespace zel {
 

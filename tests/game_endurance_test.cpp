@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "game_pupil.h"
+#include "tests/game_pupil.h"
 
 namespace zel::game_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "game_pupil.h"
-#include "program_error.h"
+#include "console/cp437.h"
+#include "console/program_error.h"
+#include "tests/game_pupil.h"
 
 namespace zel::game_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_pupil.h"
+#include "tests/game_pupil.h"
 
 #include <stdlib.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game.h"
-#include "program_main.h"
+#include "game/game.h"
+#include "services/program_main.h"
 
 namespace zel::game_test {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "console_memory.h"
-#include "game_state.h"
-#include "headless_platform.h"
+#include "console/console.h"
+#include "console/console_memory.h"
+#include "game/game_state.h"
+#include "headless/headless_platform.h"
 
 namespace zel::game_test {
 

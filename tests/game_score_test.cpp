@@ -2,9 +2,9 @@
 // of the count, and the top rung's preview.
 #include <gtest/gtest.h>
 
-#include "game_loop.h"
-#include "game_pupil.h"
-#include "score.h"
+#include "game/game_loop.h"
+#include "game/score.h"
+#include "tests/game_pupil.h"
 
 namespace zel::game_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game_loop.h"
-#include "game_pupil.h"
-#include "golden_screen.h"
-#include "start_up.h"
+#include "game/game_loop.h"
+#include "game/start_up.h"
+#include "tests/game_pupil.h"
+#include "tests/golden_screen.h"
 
 namespace zel::game_test {
 namespace {

@@ -1,10 +1,10 @@
-#include "golden_screen.h"
+#include "tests/golden_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace zel {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console_memory.h"
+#include "console/console_memory.h"
 
 namespace zel {
 

@@ -1,12 +1,12 @@
 // The screen pictures the tests compare pages with: the run notation, and
 // that a picture which differs in one glyph or one colour is reported.
-#include "golden_screen.h"
+#include "tests/golden_screen.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "headless_platform.h"
+#include "console/console.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console.h"
-#include "disk_errors.h"
-#include "handoff.h"
-#include "headless_platform.h"
-#include "program_error.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "headless/headless_platform.h"
+#include "services/disk_errors.h"
+#include "services/handoff.h"
 
 namespace zel {
 namespace {

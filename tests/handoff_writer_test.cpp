@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "console.h"
-#include "disk_errors.h"
-#include "faulty_file_calls.h"
-#include "handoff.h"
-#include "headless_platform.h"
-#include "program_error.h"
-#include "temp_dir.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "headless/headless_platform.h"
+#include "services/disk_errors.h"
+#include "services/handoff.h"
+#include "tests/faulty_file_calls.h"
+#include "tests/temp_dir.h"
 
 namespace zel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "golden_screen.h"
-#include "slate_world.h"
+#include "tests/golden_screen.h"
+#include "tests/slate_world.h"
 
 namespace zel::slate_test {
 namespace {

@@ -1,7 +1,7 @@
 // Terminal keys as the console's key presses.
 #include <gtest/gtest.h>
 
-#include "key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace zel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "console_memory.h"
-#include "terminal_layout.h"
+#include "console/console_memory.h"
+#include "host/terminal/terminal_layout.h"
 
 namespace zel {
 namespace {

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <thread>
 
-#include "program_error.h"
-#include "real_futex.h"
-#include "real_platform.h"
-#include "real_shared_console.h"
-#include "screen_text.h"
+#include "console/program_error.h"
+#include "console/screen_text.h"
+#include "platform/real_futex.h"
+#include "platform/real_platform.h"
+#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "audio_silent_clock.h"
-#include "real_clock.h"
-#include "real_platform.h"
-#include "real_shared_console.h"
-#include "sound/sound_clock.h"
-#include "sound/sound_queue.h"
-#include "speaker.h"
+#include "console/sound/sound_clock.h"
+#include "console/sound/sound_queue.h"
+#include "console/speaker.h"
+#include "host/audio/audio_silent_clock.h"
+#include "platform/real_clock.h"
+#include "platform/real_platform.h"
+#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

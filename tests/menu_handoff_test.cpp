@@ -2,7 +2,7 @@
 // hand-off file, and the switch to the game with the file closed first.
 #include <gtest/gtest.h>
 
-#include "menu_world.h"
+#include "tests/menu_world.h"
 
 namespace zel::menu_test {
 namespace {

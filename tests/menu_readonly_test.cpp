@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "disk_error_recovery.h"
-#include "menu_world.h"
+#include "menu/disk_error_recovery.h"
+#include "tests/menu_world.h"
 
 namespace zel::menu_test {
 namespace {

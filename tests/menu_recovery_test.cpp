@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "disk_error_recovery.h"
-#include "disk_errors.h"
-#include "faulty_file_calls.h"
-#include "menu_world.h"
-#include "sound/pitch.h"
-#include "sound/sound_lengths.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_lengths.h"
+#include "menu/disk_error_recovery.h"
+#include "services/disk_errors.h"
+#include "tests/faulty_file_calls.h"
+#include "tests/menu_world.h"
 
 namespace zel::menu_test {
 namespace {

@@ -2,7 +2,7 @@
 // colours, and how a key that is not a choice is answered.
 #include <gtest/gtest.h>
 
-#include "menu_world.h"
+#include "tests/menu_world.h"
 
 namespace zel::menu_test {
 namespace {

@@ -13,17 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include "console.h"
-#include "cp437.h"
-#include "file_calls.h"
-#include "golden_screen.h"
-#include "handoff.h"
-#include "headless_platform.h"
-#include "menu.h"
-#include "program_error.h"
-#include "program_main.h"
-#include "screen_text.h"
-#include "temp_dir.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/program_error.h"
+#include "console/screen_text.h"
+#include "headless/headless_platform.h"
+#include "menu/menu.h"
+#include "services/file_calls.h"
+#include "services/handoff.h"
+#include "services/program_main.h"
+#include "tests/golden_screen.h"
+#include "tests/temp_dir.h"
 
 namespace zel::menu_test {
 

@@ -3,7 +3,7 @@
 // the carry cell's own keys.
 #include <gtest/gtest.h>
 
-#include "slate_world.h"
+#include "tests/slate_world.h"
 
 namespace zel::slate_test {
 namespace {

@@ -4,8 +4,8 @@
 // working back and forth at length.
 #include <gtest/gtest.h>
 
-#include "please_wait.h"
-#include "slate_world.h"
+#include "services/please_wait.h"
+#include "tests/slate_world.h"
 
 namespace zel::slate_test {
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game.h"
-#include "slate_world.h"
+#include "game/game.h"
+#include "tests/slate_world.h"
 
 namespace zel::slate_test {
 namespace {

@@ -2,7 +2,7 @@
 // answer digits, deciding again with UP ARROW, and the worked differences.
 #include <gtest/gtest.h>
 
-#include "slate_world.h"
+#include "tests/slate_world.h"
 
 namespace zel::slate_test {
 namespace {

@@ -12,16 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "answer_box.h"
-#include "console.h"
-#include "game_state.h"
-#include "golden_screen.h"
-#include "headless_platform.h"
-#include "help_pages.h"
-#include "program_error.h"
-#include "screen_text.h"
-#include "slate.h"
-#include "start_up.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "console/screen_text.h"
+#include "game/answer_box.h"
+#include "game/game_state.h"
+#include "game/help_pages.h"
+#include "game/slate.h"
+#include "game/start_up.h"
+#include "headless/headless_platform.h"
+#include "tests/golden_screen.h"
 
 namespace zel::slate_test {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "program_error.h"
-#include "sound/pitch.h"
-#include "sound/sound_lengths.h"
-#include "sound/tune_reader.h"
+#include "console/program_error.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_lengths.h"
+#include "console/sound/tune_reader.h"
 
 namespace zel {
 namespace {

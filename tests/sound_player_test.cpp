@@ -3,8 +3,8 @@
 // was queued before them.
 #include <gtest/gtest.h>
 
-#include "sound/sound_player.h"
-#include "sound/sound_queue.h"
+#include "console/sound/sound_player.h"
+#include "console/sound/sound_queue.h"
 
 namespace zel {
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "console.h"
-#include "headless_platform.h"
-#include "program_error.h"
-#include "sound/pitch.h"
-#include "sound/sound_clock.h"
-#include "sound/sound_queue.h"
-#include "sound/sound_waits.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_clock.h"
+#include "console/sound/sound_queue.h"
+#include "console/sound/sound_waits.h"
+#include "headless/headless_platform.h"
 
 namespace zel {
 namespace {

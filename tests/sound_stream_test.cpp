@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "sound/sound_queue.h"
-#include "sound/sound_stream.h"
+#include "console/sound/sound_queue.h"
+#include "console/sound/sound_stream.h"
 
 namespace zel {
 namespace {

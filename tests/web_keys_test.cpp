@@ -2,7 +2,7 @@
 // a KeyboardEvent's code, key and modifiers.
 #include <gtest/gtest.h>
 
-#include "web_keys.h"
+#include "web/web_keys.h"
 
 namespace zel {
 namespace {

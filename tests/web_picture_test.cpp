@@ -1,9 +1,9 @@
 // The page's picture: after each drawing its RGBA buffer is the whole
-// picture as window_render draws it, and the rectangle it reports covers
+// picture as console_picture draws it, and the rectangle it reports covers
 // every cell whose look changed (and no more when one cell changed).
 #include <gtest/gtest.h>
 
-#include "web_picture.h"
+#include "web/web_picture.h"
 
 namespace zel {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cp437.h"
-#include "psf_font.h"
-#include "temp_dir.h"
-#include "window_glyphs.h"
+#include "console/cp437.h"
+#include "render/console_glyphs.h"
+#include "render/psf_font.h"
+#include "tests/temp_dir.h"
 
 namespace zel {
 namespace {

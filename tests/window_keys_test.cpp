@@ -1,7 +1,7 @@
 // The window's keys as the console's key presses.
 #include <gtest/gtest.h>
 
-#include "window_keys.h"
+#include "host/window/window_keys.h"
 
 namespace zel {
 namespace {

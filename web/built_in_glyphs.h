@@ -3,7 +3,7 @@
 // it starts (the build writes the table).
 #pragma once
 
-#include "code_page_glyphs.h"
+#include "render/code_page_glyphs.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "window_glyphs.h"
+#include "render/console_glyphs.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[1]);
     out << "// Written by zel_glyph_table from the console fonts; not edited by hand.\n"
-           "#include \"built_in_glyphs.h\"\n\n"
+           "#include \"web/built_in_glyphs.h\"\n\n"
            "namespace zel {\n\n"
            "const CodePageGlyphs& builtInGlyphs() {\n"
            "    static const CodePageGlyphs glyphs{{{\n";

@@ -1,4 +1,4 @@
-#include "page_calls.h"
+#include "web/page_calls.h"
 
 #include <emscripten.h>
 

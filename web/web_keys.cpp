@@ -1,9 +1,9 @@
-#include "web_keys.h"
+#include "web/web_keys.h"
 
 #include <array>
 
-#include "cp437.h"
-#include "key_codes.h"
+#include "console/cp437.h"
+#include "console/key_codes.h"
 
 namespace zel {
 namespace {

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console_memory.h"
+#include "console/console_memory.h"
 
 namespace zel {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "page_calls.h"
-#include "web_keys.h"
-#include "web_session.h"
+#include "web/page_calls.h"
+#include "web/web_keys.h"
+#include "web/web_session.h"
 
 using zel::WebSession;
 

@@ -1,4 +1,4 @@
-#include "web_picture.h"
+#include "web/web_picture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The page's picture: the console's visible page drawn by window_render
+// The page's picture: the console's visible page drawn by console_picture
 // (the window's own glyphs, palette, blinking and cursor) into a 640 x 400
 // RGBA buffer that the page copies to its canvas. Only the cells whose look
 // changed since the last drawing are drawn again, and the page copies only
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "code_page_glyphs.h"
-#include "console_memory.h"
-#include "window_render.h"
+#include "console/console_memory.h"
+#include "render/code_page_glyphs.h"
+#include "render/console_picture.h"
 
 namespace zel {
 

@@ -1,12 +1,12 @@
-#include "web_platform.h"
+#include "web/web_platform.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "local_time.h"
-#include "page_calls.h"
-#include "program_error.h"
-#include "sound/sound_clock.h"
+#include "console/program_error.h"
+#include "console/sound/sound_clock.h"
+#include "services/local_time.h"
+#include "web/page_calls.h"
 
 namespace zel {
 namespace {

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console_memory.h"
-#include "platform.h"
-#include "sound/sound_player.h"
+#include "console/console_memory.h"
+#include "console/platform.h"
+#include "console/sound/sound_player.h"
 
 namespace zel {
 

@@ -1,11 +1,11 @@
-#include "web_session.h"
+#include "web/web_session.h"
 
-#include "built_in_glyphs.h"
-#include "console.h"
-#include "game.h"
-#include "menu.h"
-#include "program_error.h"
-#include "program_main.h"
+#include "console/console.h"
+#include "console/program_error.h"
+#include "game/game.h"
+#include "menu/menu.h"
+#include "services/program_main.h"
+#include "web/built_in_glyphs.h"
 
 namespace zel {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "web_picture.h"
-#include "web_platform.h"
+#include "web/web_picture.h"
+#include "web/web_platform.h"
 
 namespace zel {
 

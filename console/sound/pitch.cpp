@@ -1,8 +1,8 @@
-#include "pitch.h"
+#include "console/sound/pitch.h"
 
 #include <cmath>
 
-#include "sound_clock.h"
+#include "console/sound/sound_clock.h"
 
 namespace zel {
 namespace {

@@ -1,4 +1,4 @@
-#include "sound_clock.h"
+#include "console/sound/sound_clock.h"
 
 namespace zel {
 

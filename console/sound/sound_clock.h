@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "timer_clock.h"
+#include "console/timer_clock.h"
 
 namespace zel {
 inline constexpr std::int64_t kTimerPeriodsPerSoundTick = 2048;

@@ -1,4 +1,4 @@
-#include "sound_lengths.h"
+#include "console/sound/sound_lengths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // How long notes and tones last, in the notation's units and in sound ticks.
 #pragma once
 
-#include "music_state.h"
+#include "console/sound/music_state.h"
 
 namespace zel {
 

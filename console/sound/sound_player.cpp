@@ -1,4 +1,4 @@
-#include "sound_player.h"
+#include "console/sound/sound_player.h"
 
 #include <algorithm>
 

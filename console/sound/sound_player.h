@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sound_shared.h"
+#include "console/sound/sound_shared.h"
 
 namespace zel {
 

@@ -1,4 +1,4 @@
-#include "sound_queue.h"
+#include "console/sound/sound_queue.h"
 
 namespace zel {
 

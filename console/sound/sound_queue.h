@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sound_shared.h"
+#include "console/sound/sound_shared.h"
 
 namespace zel {
 

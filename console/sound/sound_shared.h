@@ -13,8 +13,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "shared_flag.h"
-#include "sound_entry.h"
+#include "console/shared_flag.h"
+#include "console/sound/sound_entry.h"
 
 namespace zel {
 

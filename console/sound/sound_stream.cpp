@@ -1,6 +1,6 @@
-#include "sound_stream.h"
+#include "console/sound/sound_stream.h"
 
-#include "sound_clock.h"
+#include "console/sound/sound_clock.h"
 
 namespace zel {
 

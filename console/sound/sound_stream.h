@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "sound_player.h"
-#include "square_wave.h"
+#include "console/sound/sound_player.h"
+#include "console/sound/square_wave.h"
 
 namespace zel {
 

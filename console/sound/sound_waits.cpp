@@ -1,4 +1,4 @@
-#include "sound_waits.h"
+#include "console/sound/sound_waits.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "sound_queue.h"
+#include "console/sound/sound_queue.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
-#include "square_wave.h"
+#include "console/sound/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "pitch.h"
+#include "console/sound/pitch.h"
 
 namespace zel {
 namespace {

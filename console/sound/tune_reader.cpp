@@ -1,8 +1,8 @@
-#include "tune_reader.h"
+#include "console/sound/tune_reader.h"
 
-#include "pitch.h"
-#include "program_error.h"
-#include "sound_lengths.h"
+#include "console/program_error.h"
+#include "console/sound/pitch.h"
+#include "console/sound/sound_lengths.h"
 
 namespace zel {
 namespace {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string_view>
 
-#include "music_state.h"
+#include "console/sound/music_state.h"
 
 namespace zel {
 

@@ -119,7 +119,7 @@ def host_source():
     out = [
         "// Written by packaging/icons/make_icons.py from the icon's picture: do",
         "// not edit. The window's icon, the same picture as the package's icon.",
-        '#include "window_icon.h"',
+        '#include "host/window/window_icon.h"',
         "",
         "namespace zel {",
         "",
@@ -143,7 +143,7 @@ def outputs():
     """Every file the picture gives: path -> (bytes, how to compare)."""
     files = {
         os.path.join(HERE, "zelplay.svg"): (svg().encode(), "bytes"),
-        os.path.join(ROOT, "host", "window_icon_cells.cpp"): (host_source().encode(), "bytes"),
+        os.path.join(ROOT, "host", "window", "window_icon_cells.cpp"): (host_source().encode(), "bytes"),
     }
     for n in SIZES:
         files[os.path.join(HERE, "hicolor", f"{n}x{n}", "apps", "zelplay.png")] = (png(n), "png")

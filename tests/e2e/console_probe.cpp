@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
-#include "cp437.h"
-#include "please_wait.h"
-#include "program_error.h"
-#include "real_console.h"
-#include "siren.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/program_error.h"
+#include "game/siren.h"
+#include "platform/real_console.h"
+#include "services/please_wait.h"
 
 namespace {
 

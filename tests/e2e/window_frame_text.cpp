@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "window_glyphs.h"
-#include "window_render.h"
+#include "console/cp437.h"
+#include "render/console_glyphs.h"
+#include "render/console_picture.h"
 
 namespace {
 

@@ -1,0 +1,101 @@
+#include "host/audio/audio_sdl_device.h"
+
+#include <SDL.h>
+#include <alsa/asoundlib.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zel {
+namespace {
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void quietSdl(void*, int, SDL_LogPriority, const char*) {}
+
+// While SDL looks for a device, the audio libraries may write to standard
+// error on their own; those lines are not for the pupil.
+class StderrMuted {
+public:
+    StderrMuted() {
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~StderrMuted() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells)
+    : stream_(shared, kSampleRate, bells), scratch_(kBufferFrames) {}
+
+void SdlAudioDevice::prepare() {
+    snd_lib_error_set_handler(quietAlsa);
+    SDL_LogSetOutputFunction(quietSdl, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zelplay");
+}
+
+void SdlAudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+    const StderrMuted muted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(shared, bells));
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioDevice::fill;
+    want.userdata = self.get();
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts, so the callback's format is ours.
+    self->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (self->device_ == 0) {
+        self.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return self;
+}
+
+void SdlAudioDevice::start() {
+    // Paused, the callback does not run: the stream is ours to set.
+    stream_.takeOver();
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::fill(void* userdata, std::uint8_t* bytes, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
+    auto* out = reinterpret_cast<std::int16_t*>(bytes);
+    std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t);
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, self->scratch_.size());
+        self->stream_.render(self->scratch_.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(self->scratch_[i], -1.0f, 1.0f) * 32767.0f));
+        out += n;
+        frames -= n;
+    }
+}
+
+}  // namespace zel

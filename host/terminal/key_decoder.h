@@ -1,0 +1,40 @@
+// The terminal's keys as the console's key presses: a character or a key
+// named by the terminal library becomes a PC character code and scan code.
+// Plain computations, used by the terminal keyboard.
+//
+// - Characters arrive as their code page 437 code; Enter (CR or LF) as 13,
+//   Backspace (DEL or BS) as 8, Esc as 27, Tab as 9.
+// - Function keys F1-F12, with Shift, Ctrl or Alt, and the cursor keys
+//   (also with Ctrl or Alt; Shift is ignored) as 0 and their PC scan code.
+// - Esc followed at once by a character is Alt with that key, as terminals
+//   send it (Alt+X: 0 and 45).
+// - Ctrl+C is the emergency exit of the session and never reaches a program.
+// - A key with no PC counterpart still counts as a key press (it ends a
+//   wait) but delivers nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_memory.h"
+#include "console/key_event.h"
+
+namespace zel {
+
+// One thing read from the terminal library: a character, or a key it
+// decoded, by the name the library gives it ("KEY_F(5)", "KEY_LEFT",
+// "kLFT5" for Ctrl+Left).
+struct TerminalInput {
+    char32_t character = 0;
+    std::string keyName;  // empty: a character
+
+    static TerminalInput ch(char32_t c) { return TerminalInput{c, {}}; }
+    static TerminalInput key(std::string name) { return TerminalInput{0, std::move(name)}; }
+};
+
+// The key presses of what was read from the terminal in one go.
+std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inputs);
+
+}  // namespace zel

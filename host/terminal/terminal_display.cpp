@@ -1,0 +1,299 @@
+#include "host/terminal/terminal_display.h"
+
+#define NCURSES_WIDECHAR 1
+#include <langinfo.h>
+#include <ncurses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/terminal/host_signals.h"
+#include "host/terminal/terminal_keyboard.h"
+
+namespace zel {
+namespace {
+
+constexpr int kEscapeDelayMs = 120;
+
+attr_t attributesOf(const CellStyle& s) {
+    attr_t a = A_NORMAL;
+    if (s.bold) a |= A_BOLD;
+    if (s.dim) a |= A_DIM;
+    if (s.reverse) a |= A_REVERSE;
+    if (s.blink) a |= A_BLINK;
+    return a;
+}
+
+void put(int y, int x, char32_t glyph, const CellStyle& s) {
+    wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, attributesOf(s), static_cast<short>(s.pair), nullptr);
+    mvadd_wch(y, x, &cell);
+}
+
+// The glyphs need a UTF-8 character set. A terminal session in the plain
+// C locale is still taken to be a UTF-8 terminal, as nearly all are.
+void chooseCharacterSet() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// A terminfo string capability, empty where the terminal has none.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    // (char*)-1 is how the terminal library says "not a string capability".
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+    return s;
+}
+
+TerminalSize terminalSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_row, ws.ws_col};
+}
+
+}  // namespace
+
+bool TerminalDisplay::start(std::string& whyNot) {
+    chooseCharacterSet();
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        whyNot = "the terminal type is not set (TERM)";
+        return false;
+    }
+    haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        whyNot = std::string("the terminal type ") + term + " is unknown";
+        return false;
+    }
+    set_term(screen_);
+    if (capability("cup").empty()) {
+        // A terminal that cannot place the cursor (dumb, a printing
+        // terminal) would show the picture as one scrolling line.
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        whyNot = std::string("the terminal type ") + term + " cannot place the cursor";
+        return false;
+    }
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    // A lone Esc is the Esc key once nothing has followed it for this
+    // long. Long enough for a function key's bytes that a slow remote link
+    // delivers up to 100 ms apart, short enough that Esc still ends the
+    // game within about a tenth of a second.
+    set_escdelay(kEscapeDelayMs);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(0);
+    cursorState_ = 0;
+    if (has_colors() && start_color() == OK) {
+        depth_ = colourDepthFor(true, COLORS, COLOR_PAIRS);
+        for (const auto& p : colourPairs(depth_))
+            init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
+    }
+    fresh_ = true;
+    askForSize();
+    armCrashRestoreHere();
+    return true;
+}
+
+void TerminalDisplay::askForSize() {
+    // One row short (80 x 24, the usual default) is the common case: the
+    // terminal is asked to grow. Where it ignores the request the size stays
+    // and the request for a larger terminal shows as before.
+    const TerminalSize now = terminalSize();
+    const TerminalSize want = sizeToAskFor(now);
+    if (want == now) return;
+    sizeBefore_ = now;
+    sizeAskedFor_ = want;
+    const std::string request = windowSizeRequest(want.rows, want.cols);
+    [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, request.data(), request.size());
+}
+
+std::string TerminalDisplay::sizeBackRequest() const {
+    if (sizeAskedFor_.rows == 0) return {};
+    return windowSizeRequest(sizeBefore_.rows, sizeBefore_.cols);
+}
+
+void TerminalDisplay::armCrashRestoreHere() {
+    if (!haveShellModes_) return;
+    // What endwin would send, prepared now: a crash cannot ask the terminal
+    // library for it.
+    const std::string reset = capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    armCrashRestore(STDOUT_FILENO, shellModes_, reset, sizeBackRequest(), sizeAskedFor_.rows, sizeAskedFor_.cols);
+}
+
+void TerminalDisplay::stop() {
+    if (screen_ == nullptr) return;
+    curs_set(1);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    // The size the terminal had, unless the user chose another since.
+    if (sizeAskedFor_.rows != 0 && terminalSize() == sizeAskedFor_) {
+        const std::string back = sizeBackRequest();
+        [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, back.data(), back.size());
+    }
+    sizeAskedFor_ = {};
+    disarmCrashRestore();
+}
+
+void TerminalDisplay::resumed() {
+    if (screen_ == nullptr) return;
+    // While the host was stopped the shell had the terminal and may have
+    // set modes of its own. The terminal is taken again as after endwin:
+    // the host's modes and the alternate screen, keypad mode at once (not
+    // only at the next read, which would lose the first cursor key), and
+    // the whole picture drawn anew.
+    endwin();
+    refresh();
+    keypad(stdscr, TRUE);
+    cursorState_ = -1;
+    resized();
+    fresh_ = true;
+}
+
+void TerminalDisplay::resizeTo(int rows, int cols) {
+    if (screen_ == nullptr) return;
+    resize_term(rows, cols);
+    // What the terminal shows after a resize is unknown to ncurses (the
+    // terminal may have rewrapped, kept or cut the old picture): the next
+    // refresh clears it all and draws everything.
+    clearok(curscr, TRUE);
+    fresh_ = true;
+}
+
+void TerminalDisplay::resized() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeTo(ws.ws_row, ws.ws_col);
+}
+
+DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
+    pollfd all[8];
+    const std::size_t count = std::min(fds.size(), std::size(all) - 1);
+    all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
+    for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    DisplayWake wake;
+    const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
+    if (ready < 0) {
+        wake.failed = errno != EINTR;
+        for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
+        inputEvents_ = 0;
+        return wake;
+    }
+    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + 1].revents;
+    inputEvents_ = all[0].revents;
+    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return wake;
+}
+
+DisplayInput TerminalDisplay::readInput() {
+    DisplayInput in;
+    if (inputEvents_ & (POLLHUP | POLLERR | POLLNVAL)) {
+        in.ended = true;
+        return in;
+    }
+    // Readable with not one byte there: a read would return 0, the end of
+    // file. Bytes that decode to nothing are no end: they are dropped.
+    if ((inputEvents_ & POLLIN) && terminalBytesWaiting() == 0) {
+        in.ended = true;
+        return in;
+    }
+    in.events = decodeTerminalInput(readTerminalInput());
+    return in;
+}
+
+void TerminalDisplay::ringBell() {
+    if (screen_ != nullptr) beep();
+}
+
+void TerminalDisplay::showCursor(bool shown) {
+    const int want = shown ? 2 : 0;
+    if (want == cursorState_) return;
+    // The normal cursor first: in some terminals "very visible" only
+    // changes its look and does not show a hidden cursor. Then the block
+    // where the terminal has one.
+    if (shown) {
+        curs_set(1);
+        curs_set(2);
+    } else {
+        curs_set(0);
+    }
+    cursorState_ = want;
+}
+
+void TerminalDisplay::drawTooSmall(int rows, int cols) {
+    bkgdset(' ' | A_NORMAL);
+    erase();
+    const auto lines = tooSmallMessage(rows, cols);
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+        mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), cols);
+    }
+    showCursor(false);
+}
+
+void TerminalDisplay::draw(const ConsoleMemory& mem) {
+    if (screen_ == nullptr) return;
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    const ScreenPlacement at = placeScreen(rows, cols);
+    const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
+    if (!fresh_ && generation == drawnGeneration_) return;
+    drawnGeneration_ = generation;
+    if (!at.fits) {
+        if (fresh_) drawTooSmall(rows, cols);
+        fresh_ = false;
+        refresh();
+        return;
+    }
+    const int border = mem.borderColor.load(std::memory_order_relaxed) & 15;
+    if (fresh_ || border != border_) {
+        const CellStyle s = borderStyle(border, depth_);
+        bkgdset(' ' | attributesOf(s) | static_cast<chtype>(COLOR_PAIR(s.pair)));
+        erase();
+        border_ = border;
+    }
+    fresh_ = false;
+
+    const bool twoColumns = at.cellWidth == 2;
+    const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const Cell cell = mem.cells[page][r][c];
+            const CellStyle style = cellStyle(cell.attr, depth_);
+            CellGlyphs g = cellGlyphs(cell.ch, twoColumns);
+            if (style.blankGlyph) g = CellGlyphs{};
+            const int y = at.top + r;
+            const int x = at.left + c * at.cellWidth;
+            put(y, x, g.first, style);
+            if (twoColumns) put(y, x + 1, g.second, style);
+        }
+    }
+    const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
+    if (cursorShown) {
+        const PageCursor pc = mem.cursor[page];
+        const int row = std::clamp<int>(pc.row, 1, kRows);
+        const int col = std::clamp<int>(pc.col, 1, kCols);  // column 40 in the line-full state
+        move(at.top + row - 1, at.left + (col - 1) * at.cellWidth);
+    }
+    showCursor(cursorShown);
+    refresh();
+}
+
+}  // namespace zel

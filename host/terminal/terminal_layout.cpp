@@ -1,0 +1,183 @@
+#include "host/terminal/terminal_layout.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "console/console_memory.h"
+#include "console/cp437.h"
+
+namespace zel {
+
+ScreenPlacement placeScreen(int terminalRows, int terminalCols) {
+    ScreenPlacement p;
+    if (terminalRows < kRows || terminalCols < kCols) return p;
+    p.fits = true;
+    p.cellWidth = terminalCols >= 2 * kCols ? 2 : 1;
+    p.top = (terminalRows - kRows) / 2;
+    p.left = (terminalCols - kCols * p.cellWidth) / 2;
+    return p;
+}
+
+CellGlyphs cellGlyphs(std::uint8_t code, bool twoColumns) {
+    constexpr char32_t kDoubleLine = U'═';
+    constexpr char32_t kSingleLine = U'─';
+    constexpr char32_t kFullBlock = U'█';
+    const char32_t glyph = code == 0 ? U' ' : cp437ToUnicode(code);
+    if (!twoColumns) return {glyph, U' '};
+    switch (code) {
+        // Double horizontal line reaching the right edge: ═ ╔ ╚ ╦ ╩ ╠ ╬ and
+        // the joints with a single vertical line ╒ ╘ ╞ ╤ ╧ ╪.
+        case 205:
+        case 201:
+        case 200:
+        case 203:
+        case 202:
+        case 204:
+        case 206:
+        case 213:
+        case 212:
+        case 198:
+        case 209:
+        case 207:
+        case 216: return {glyph, kDoubleLine};
+        // Single horizontal line reaching the right edge: ─ ┌ └ ├ ┬ ┴ ┼ and
+        // the joints with a double vertical line ╓ ╙ ╟ ╥ ╨ ╫.
+        case 196:
+        case 218:
+        case 192:
+        case 195:
+        case 194:
+        case 193:
+        case 197:
+        case 214:
+        case 211:
+        case 199:
+        case 210:
+        case 208:
+        case 215: return {glyph, kSingleLine};
+        // Blocks and shades that fill the cell's width: █ ▄ ▀ ░ ▒ ▓.
+        case 219:
+        case 220:
+        case 223:
+        case 176:
+        case 177:
+        case 178: return {glyph, glyph};
+        case 221:  // ▌ left half
+            return {kFullBlock, U' '};
+        case 222:  // ▐ right half
+            return {U' ', kFullBlock};
+        default: return {glyph, U' '};
+    }
+}
+
+int ansiColour(int textColour) {
+    static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsi[textColour & 7] + (textColour & 8);
+}
+
+ColourDepth colourDepthFor(bool hasColours, int colours, int pairs) {
+    if (!hasColours || colours < 8 || pairs < 64) return ColourDepth::None;
+    if (colours >= 16 && pairs >= 1 + 16 * 8 + 16) return ColourDepth::Sixteen;
+    return ColourDepth::Eight;
+}
+
+namespace {
+
+// Sixteen: pairs 1-128 are foreground 0-15 on background 0-7, pairs 129-144
+// the border colours 0-15.
+constexpr int sixteenPair(int fg, int bg) { return 1 + fg * 8 + bg; }
+constexpr int kSixteenBorderPairs = 1 + 16 * 8;
+// Eight: pair = foreground * 8 + background (0-7 each); black on black
+// would be pair 0, the terminal's own, so it is not used (see cellStyle).
+constexpr int eightPair(int fg, int bg) { return fg * 8 + bg; }
+
+}  // namespace
+
+std::vector<PairColours> colourPairs(ColourDepth depth) {
+    std::vector<PairColours> pairs;
+    if (depth == ColourDepth::Sixteen) {
+        for (int fg = 0; fg < 16; ++fg)
+            for (int bg = 0; bg < 8; ++bg) pairs.push_back({sixteenPair(fg, bg), ansiColour(fg), ansiColour(bg)});
+        for (int c = 0; c < 16; ++c) pairs.push_back({kSixteenBorderPairs + c, ansiColour(7), ansiColour(c)});
+    } else if (depth == ColourDepth::Eight) {
+        for (int fg = 0; fg < 8; ++fg)
+            for (int bg = 0; bg < 8; ++bg)
+                if (eightPair(fg, bg) != 0) pairs.push_back({eightPair(fg, bg), ansiColour(fg), ansiColour(bg)});
+    }
+    return pairs;
+}
+
+CellStyle cellStyle(std::uint8_t attr, ColourDepth depth) {
+    const int fg = attrFg(attr);
+    const int bg = attrBg(attr);
+    CellStyle s;
+    s.blink = attrBlink(attr);
+    switch (depth) {
+        case ColourDepth::Sixteen: s.pair = sixteenPair(fg, bg); break;
+        case ColourDepth::Eight:
+            s.bold = fg >= 8;
+            s.pair = eightPair(fg & 7, bg);
+            if (s.pair == 0) {
+                // Black on black: nothing but the background shows; grey on
+                // black is drawn as dim white.
+                s.pair = eightPair(7, 0);
+                s.dim = s.bold;
+                s.blankGlyph = !s.bold;
+                s.bold = false;
+            }
+            break;
+        case ColourDepth::None:
+            s.bold = fg >= 8;
+            s.reverse = bg != 0 && (fg & 7) == 0;
+            s.blankGlyph = (fg & 7) == bg && !s.bold;
+            break;
+    }
+    return s;
+}
+
+CellStyle borderStyle(int borderColour, ColourDepth depth) {
+    CellStyle s;
+    if (depth == ColourDepth::Sixteen) s.pair = kSixteenBorderPairs + (borderColour & 15);
+    if (depth == ColourDepth::Eight) s.pair = eightPair(7, borderColour & 7);
+    return s;
+}
+
+std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols) {
+    std::ostringstream text;
+    text << "This terminal has " << terminalCols << " columns and " << terminalRows << " rows. The game needs at least "
+         << kCols << " columns and " << kRows << " rows (" << 2 * kCols
+         << " columns for the wide look): please make the terminal larger.";
+    std::vector<std::string> lines;
+    if (terminalCols <= 0 || terminalRows <= 0) return lines;
+    const auto width = static_cast<std::size_t>(terminalCols);
+    std::istringstream words(text.str());
+    std::string word;
+    std::string line;
+    while (words >> word) {
+        while (word.size() > width) {  // a word wider than the terminal
+            if (!line.empty()) lines.push_back(line), line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (line.empty())
+            line = word;
+        else if (line.size() + 1 + word.size() <= width)
+            line += " " + word;
+        else
+            lines.push_back(line), line = word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    if (lines.size() > static_cast<std::size_t>(terminalRows)) lines.resize(static_cast<std::size_t>(terminalRows));
+    return lines;
+}
+
+std::string windowSizeRequest(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
+}
+
+TerminalSize sizeToAskFor(TerminalSize now) {
+    if (now.rows <= 0 || now.cols <= 0) return now;  // no size known: nothing to grow from
+    return {std::max(now.rows, kRows), std::max(now.cols, kCols)};
+}
+
+}  // namespace zel

@@ -1,0 +1,46 @@
+// Loading the SDL module (sdl_module.h) from the folder of the console
+// host's own executable, never from the current folder or a search path.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/window/sdl_module.h"
+
+namespace zel {
+
+class LoadedSdlModule {
+public:
+    // Null, with the reason, when the module cannot be loaded.
+    static std::unique_ptr<LoadedSdlModule> load(std::string& whyNot);
+    // Ends SDL and unloads the module (and SDL with it). Whatever was made
+    // through it must be gone by then.
+    ~LoadedSdlModule();
+    LoadedSdlModule(const LoadedSdlModule&) = delete;
+    LoadedSdlModule& operator=(const LoadedSdlModule&) = delete;
+
+    const SdlModule& api() const { return *api_; }
+
+private:
+    LoadedSdlModule(void* handle, const SdlModule* api) : handle_(handle), api_(api) {}
+
+    void* handle_;
+    const SdlModule* api_;
+};
+
+// Looks for an audio device in a process of its own (the host's executable
+// started again with kLookForAudioArgument), so that where there is none
+// this process never loads SDL: loaded once, PulseAudio's client libraries
+// under it stay for good. Where there is one, loads the module, opens the
+// device through it and returns it, holding the module until the device is
+// closed. For a host that uses SDL for nothing else (in a terminal), on a
+// thread of its own.
+std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+
+// The look in the process of its own: true when an audio device opens.
+inline constexpr const char* kLookForAudioArgument = "--look-for-audio";
+bool lookForAudioDevice();
+
+}  // namespace zel
