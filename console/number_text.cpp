@@ -136,7 +136,7 @@ float textToNumber(std::string_view text) {
     // A dangling exponent mark reads as no exponent.
     while (!num.empty() && (num.back() == 'e' || num.back() == '+' || num.back() == '-')) num.pop_back();
     const double v = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) throw ProgramError(6, "Overflow");
+    if (!std::isfinite(v) || std::fabs(v) > 3.4028234663852886e38) throw ProgramError(kOverflow);
     return static_cast<float>(v);
 }
 

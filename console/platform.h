@@ -1,8 +1,9 @@
 // What the console layer needs from the machine under it: a clock, a way to
 // block until a key is pressed or a deadline passes, a bell, the folder the
-// programs work in, and the switch to the other program. The real platform
-// (a console host on a terminal) and the headless platform of the tests both
-// implement it.
+// programs work in, and the switch to the other program. Three platforms
+// implement it: the real one (the console memory shared with a console host
+// in a terminal or a window), the web page's, and the headless one of the
+// tests and benchmarks.
 #pragma once
 
 #include <cstdint>

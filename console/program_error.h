@@ -9,12 +9,16 @@
 
 namespace zel {
 
+// The error numbers the programs report.
 enum ErrorCode : int {
     kIllegalFunctionCall = 5,
+    kOverflow = 6,
     kFileNotFound = 53,
+    kDiskFull = 61,
     kInputPastEnd = 62,
     kPermissionDenied = 70,
     kDiskNotReady = 71,
+    kPathFileAccessError = 75,
 };
 
 // The message text of a program error number ("Illegal function call" ...).
@@ -56,9 +60,10 @@ private:
     std::string message_;
 };
 
-// Thrown by the headless platform where the real one replaces the running
-// program: the program does not continue, and the test sees which program
-// would have been started.
+// Thrown by the headless and the web platforms where the real one replaces
+// the running program by exec: the program does not continue, and the
+// catcher (a test, the web page's session loop) sees which program is to
+// start next.
 class ProgramSwitched : public std::exception {
 public:
     explicit ProgramSwitched(std::string program) : program_(std::move(program)) {}

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         volatile float value = zel::parseHandOff(bytes);
         (void)value;
     } catch (const zel::ProgramError& e) {
-        constexpr int kOverflow = 6;
-        if (e.code() != zel::kInputPastEnd && e.code() != kOverflow) __builtin_trap();
+        if (e.code() != zel::kInputPastEnd && e.code() != zel::kOverflow) __builtin_trap();
     }
     return 0;
 }

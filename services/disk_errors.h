@@ -6,10 +6,9 @@
 // device unplugged or failing). A full disk and everything else are neither.
 #pragma once
 
-namespace zel {
+#include "console/program_error.h"
 
-inline constexpr int kDiskFull = 61;
-inline constexpr int kPathFileAccessError = 75;
+namespace zel {
 
 // The program error number for an errno value: 70, 71, 61 (disk full) or,
 // for every other value, 75 (path/file access error).
