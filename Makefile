@@ -4,6 +4,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# The build says what it compiles and links, no more; V=1 shows every
+# command and the folders the build's own makes go through.
+ifeq ($(V),1)
+CMAKE_BUILD_FLAGS = --verbose
+else
+MAKEFLAGS += --no-print-directory
+CMAKE_BUILD_FLAGS =
+endif
+
 .PHONY: play test build setup sanitize tidy format deb web clean
 
 setup:
@@ -11,13 +20,14 @@ setup:
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_TESTS=ON -DZEL_BENCH=ON -DZEL_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 # The two programs and the console host only, no tests or benchmarks.
 play:
+	@scripts/play.sh check
 	@scripts/setup.sh play
 	cmake -S . -B $(BUILD) -DZEL_TESTS=OFF -DZEL_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target zel_programs
+	cmake --build $(BUILD) -j $(JOBS) $(CMAKE_BUILD_FLAGS) --target zel_programs
 	@scripts/play.sh $(BUILD)/bin
 
 test: build
@@ -26,7 +36,7 @@ test: build
 # The same tests under the address and undefined-behaviour sanitizers.
 sanitize: setup
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BENCH=OFF -DZEL_WERROR=ON
-	cmake --build $(BUILD)-asan -j $(JOBS)
+	cmake --build $(BUILD)-asan -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 # The C++ sources in their one style (.clang-format), in place.
@@ -45,7 +55,7 @@ deb:
 
 # The game as a web page: static files (HTML, JavaScript, WebAssembly) in
 # build-web/site, built with emscripten; the glyph table comes from a tool of
-# the native build. Serve with: python3 -m http.server -d build-web/site
+# the native build. Serve with: python3 -m http.server --bind 127.0.0.1 -d build-web/site
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/setup.sh web
@@ -53,7 +63,7 @@ web:
 	cmake --build $(BUILD) --target zel_glyph_table -j $(JOBS)
 	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
 	  -DZEL_GLYPH_TOOL=$(abspath $(BUILD))/tools/zel_glyph_table
-	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+	$(WEB_ENV) cmake --build build-web -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz build-web

@@ -3,6 +3,7 @@
 #include "services/command_line.h"
 
 int main(int argc, char** argv) {
-    if (const auto answered = zel::answerCommandLine("zelplay", argc, argv)) return *answered;
-    return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); });
+    const zel::CommandLine line = zel::answerCommandLine("zelplay", argc, argv);
+    if (line.exitStatus) return *line.exitStatus;
+    return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); }, line.windowMode);
 }

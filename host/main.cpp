@@ -1,18 +1,21 @@
 // zelconsole, the console host: started by zelpick or zelplay when either
 // finds no console to join, in the same process, with the program's name
-// and its executable's file. Not meant to be started by hand.
+// and its executable's file, and "--full-screen" when a window is to open
+// full screen. Not meant to be started by hand.
 #include <cstdio>
 #include <string_view>
 
 #include "host/console_host.h"
 #include "host/window/sdl_module_loader.h"
+#include "services/command_line.h"
 
 int main(int argc, char** argv) {
     // The host's own look for an audio device, in a process of its own.
     if (argc == 2 && std::string_view(argv[1]) == zel::kLookForAudioArgument) return zel::lookForAudioDevice() ? 0 : 1;
-    if (argc != 3 || argv[1][0] == '\0' || argv[2][0] != '/') {
+    const bool fullScreen = argc == 4 && std::string_view(argv[3]) == zel::kFullScreenArgument;
+    if ((argc != 3 && !fullScreen) || argv[1][0] == '\0' || argv[2][0] != '/') {
         std::fprintf(stderr, "zelconsole: the console host of zelpick and zelplay; start one of those\n");
         return 2;
     }
-    return zel::runConsoleHost(argv[1], argv[2]);
+    return zel::runConsoleHost(argv[1], argv[2], fullScreen ? zel::WindowMode::FullScreen : zel::WindowMode::Windowed);
 }

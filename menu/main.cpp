@@ -3,6 +3,7 @@
 #include "services/command_line.h"
 
 int main(int argc, char** argv) {
-    if (const auto answered = zel::answerCommandLine("zelpick", argc, argv)) return *answered;
-    return zel::runOnRealConsole("zelpick", [](zel::Console& c) { zel::runMenu(c); });
+    const zel::CommandLine line = zel::answerCommandLine("zelpick", argc, argv);
+    if (line.exitStatus) return *line.exitStatus;
+    return zel::runOnRealConsole("zelpick", [](zel::Console& c) { zel::runMenu(c); }, line.windowMode);
 }

@@ -28,7 +28,8 @@ std::string consoleHostPath() {
     return path + kHostName;
 }
 
-int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program) {
+int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program,
+                     WindowMode windowMode) {
     // A program started by its partner finds the console already up.
     if (const auto inherited = joinInheritedConsole()) return runProgramOnConsole(*inherited, programName, program);
     // Started on its own: the host takes over this process (so the shell
@@ -37,7 +38,8 @@ int runOnRealConsole(const std::string& programName, const std::function<void(Co
     const std::string host = consoleHostPath();
     const std::string self = ownExecutablePath();
     if (!host.empty() && !self.empty()) {
-        const char* argv[] = {kHostName, programName.c_str(), self.c_str(), nullptr};
+        const char* argv[] = {kHostName, programName.c_str(), self.c_str(),
+                              windowMode == WindowMode::FullScreen ? kFullScreenArgument : nullptr, nullptr};
         std::fflush(nullptr);
         execv(host.c_str(), const_cast<char* const*>(argv));
     }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "services/command_line.h"
+
 namespace zel {
 
 class Console;
@@ -14,8 +16,10 @@ class Console;
 // Joins the console inherited from the program that ran before and runs
 // the program on it, returning the exit status for main(). With no console
 // to join it replaces this process by the console host and does not return
-// unless the host cannot be started (status 1, with a message).
-int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program);
+// unless the host cannot be started (status 1, with a message). The host
+// opens a window (where it opens one) as windowMode asks.
+int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program,
+                     WindowMode windowMode = WindowMode::Windowed);
 
 // The console host's file: the folder of the running program's own
 // executable, then the host's place relative to it where both are

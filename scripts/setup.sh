@@ -4,8 +4,10 @@
 #   test  that, and the tests, benchmarks and fuzz targets (make test; the default)
 #   deb   play's, and building, testing and checking the Debian package (make deb)
 #   web   play's, and building the web page with emscripten (make web)
-# As root it runs apt-get; otherwise it prints the apt-get line to run and
-# stops.
+# As root it runs apt-get, saying first what it installs and why, with
+# apt's own progress, waiting (up to 10 minutes) for a package manager that
+# holds the lock (on a fresh desktop PackageKit or unattended upgrades often
+# do); otherwise it prints the apt-get line to run and stops.
 set -euo pipefail
 
 play=(
@@ -19,10 +21,12 @@ test=(
   tmux xvfb xdotool sox
   appstream desktop-file-utils man-db
   openbox wmctrl x11-utils
+  weston
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
 )
 deb=(
   libgtest-dev libgmock-dev
-  dpkg-dev debhelper lintian
+  dpkg-dev debhelper lintian autopkgtest
 )
 web=(emscripten binaryen node-acorn)
 # The browser test: Chromium and node for its driver, puppeteer-core from
@@ -39,34 +43,57 @@ install_browser_driver() {
   fi
 }
 
-case "${1:-test}" in
-  play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" "${test[@]}" "${web[@]}" "${browser[@]}") ;;
-  deb) packages=("${play[@]}" "${deb[@]}") ;;
-  web) packages=("${play[@]}" "${web[@]}") ;;
+# Each use's packages with what they are for, as said before installing.
+use=${1:-test}
+case "$use" in
+  play) groups=(play) ;;
+  test) groups=(play test web browser) ;;
+  deb) groups=(play deb) ;;
+  web) groups=(play web) ;;
   *) echo "usage: $0 [play|test|deb|web]" >&2; exit 2 ;;
 esac
+declare -A why=(
+  [play]="to build the game and play it (compiler, CMake, ncurses, SDL2, the console fonts)"
+  [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, the packaging checkers)"
+  [deb]="to build and check the Debian package (debhelper, lintian, autopkgtest)"
+  [web]="to build the web page (emscripten)"
+  [browser]="for the web page's test (Chromium, node)"
+)
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+said=()
+for group in "${groups[@]}"; do
+  declare -n list=$group
+  new=()
+  for p in "${list[@]}"; do
+    installed "$p" || [[ " ${missing[*]} " == *" $p "* ]] || new+=("$p")
+  done
+  unset -n list
+  [ ${#new[@]} -eq 0 ] && continue
+  missing+=("${new[@]}")
+  said+=("  ${why[$group]}: ${new[*]}")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  [ "${1:-test}" != test ] || install_browser_driver
+  [ "$use" != test ] || install_browser_driver
   exit 0
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Some packages the game needs are missing. Install them with:" >&2
+  echo "Some packages the game needs are missing:" >&2
+  printf '%s\n' "${said[@]}" >&2
+  echo "Install them with:" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} Debian packages with apt-get:"
+printf '%s\n' "${said[@]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
-[ "${1:-test}" != test ] || install_browser_driver
+# apt waits for a package manager that holds its lock instead of failing.
+lock=(-o DPkg::Lock::Timeout=600)
+echo "Waiting for the package manager's lock, if another one holds it (up to 10 minutes)."
+apt-get "${lock[@]}" update
+apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
+[ "$use" != test ] || install_browser_driver

@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* kVersion = ZEL_VERSION;
 
-void writeUsage(std::ostream& os, std::string_view program) { os << "Usage: " << program << " [--help | --version]\n"; }
+void writeUsage(std::ostream& os, std::string_view program) {
+    os << "Usage: " << program << " [--window | --full-screen | --help | --version]\n";
+}
 
 void writeHelp(std::ostream& os, std::string_view program) {
     if (program == "zelplay")
@@ -28,34 +30,40 @@ void writeHelp(std::ostream& os, std::string_view program) {
           "Menu:  1 addition, 2 subtraction, 3 mixed, 4 quit.\n"
           "Game:  0-9 and Backspace type the answer, Enter submits it;\n"
           "       F1 instructions, F5 work slate, F2 back to the menu, Esc ends.\n"
-          "Ctrl+C ends the session at once.\n"
+          "Ctrl+C ends the session at once. In a window Alt+Enter turns full screen\n"
+          "on and off.\n"
           "\n"
-          "  --help     show this text and exit\n"
-          "  --version  show the version and exit\n";
+          "  --window       in a window, open it as a window (the default)\n"
+          "  --full-screen  in a window, open it full screen\n"
+          "  -h, --help     show this text and exit\n"
+          "  --version      show the version and exit\n";
 }
 
 }  // namespace
 
-std::optional<int> answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
-                                     std::ostream& err) {
-    if (argc <= 1) return std::nullopt;
+CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
+                              std::ostream& err) {
+    if (argc <= 1) return {};
     const std::string_view arg = argv[1];
-    const bool known = arg == "--help" || arg == "--version";
+    const bool help = arg == "--help" || arg == "-h";
+    const bool known = help || arg == "--version" || arg == "--window" || arg == kFullScreenArgument;
     if (known && argc == 2) {
-        if (arg == "--help")
+        if (arg == "--window") return {};
+        if (arg == kFullScreenArgument) return {std::nullopt, WindowMode::FullScreen};
+        if (help)
             writeHelp(out, program);
         else
             out << program << ' ' << kVersion << '\n';
         out.flush();
-        return out ? 0 : 1;  // a full disk or a closed pipe is a failure
+        return {out ? 0 : 1};  // a full disk or a closed pipe is a failure
     }
     err << program << ": unexpected argument '" << (known ? std::string_view(argv[2]) : arg) << "'\n";
     writeUsage(err, program);
     err << "Try '" << program << " --help' for more.\n";
-    return 2;
+    return {2};
 }
 
-std::optional<int> answerCommandLine(std::string_view program, int argc, char* argv[]) {
+CommandLine answerCommandLine(std::string_view program, int argc, char* argv[]) {
     return answerCommandLine(program, argc, argv, std::cout, std::cerr);
 }
 

@@ -1,5 +1,7 @@
-// The command line both programs take: nothing, "--help" or "--version".
-// Either answer goes to standard output before any console is started.
+// The command line both programs take: nothing or "--window" (a session in
+// a window opens it as a window), "--full-screen" (it opens full screen),
+// "--help" (or "-h") or "--version". Either answer goes to standard output
+// before any console is started.
 #pragma once
 
 #include <optional>
@@ -8,13 +10,25 @@
 
 namespace zel {
 
-// The exit status when the command line has been answered (0 after
-// "--help" or "--version", 2 with the usage on `err` after anything
-// else); nothing when there are no arguments and the program is to start.
-std::optional<int> answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
-                                     std::ostream& err);
+// How a session shown in a window opens it. A terminal has no such choice.
+enum class WindowMode { Windowed, FullScreen };
+
+// The argument that asks for a full-screen window, as the programs take it
+// and pass it on to the console host.
+inline constexpr const char* kFullScreenArgument = "--full-screen";
+
+struct CommandLine {
+    // Set when the command line has been answered: 0 after "--help" or
+    // "--version", 2 with the usage on `err` after anything else. Unset
+    // when the program is to start.
+    std::optional<int> exitStatus;
+    WindowMode windowMode = WindowMode::Windowed;
+};
+
+CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
+                              std::ostream& err);
 
 // The same on the process's standard output and standard error.
-std::optional<int> answerCommandLine(std::string_view program, int argc, char* argv[]);
+CommandLine answerCommandLine(std::string_view program, int argc, char* argv[]);
 
 }  // namespace zel

@@ -1,5 +1,6 @@
 // The programs' command line: --help and --version answered on standard
-// output, anything else refused with the usage on standard error.
+// output, --window and --full-screen taken as how a window opens, anything
+// else refused with the usage on standard error.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -13,6 +14,7 @@ namespace {
 
 struct Answer {
     std::optional<int> status;
+    WindowMode windowMode = WindowMode::Windowed;
     std::string out;
     std::string err;
 };
@@ -21,28 +23,42 @@ Answer answer(std::string_view program, std::vector<const char*> args) {
     args.insert(args.begin(), program.data());
     std::ostringstream out, err;
     Answer a;
-    a.status = answerCommandLine(program, static_cast<int>(args.size()), args.data(), out, err);
+    const CommandLine line = answerCommandLine(program, static_cast<int>(args.size()), args.data(), out, err);
+    a.status = line.exitStatus;
+    a.windowMode = line.windowMode;
     a.out = out.str();
     a.err = err.str();
     return a;
 }
 
-TEST(CommandLine, NoArgumentsStartsTheProgram) {
-    const Answer a = answer("zelpick", {});
-    EXPECT_FALSE(a.status.has_value());
-    EXPECT_EQ(a.out, "");
-    EXPECT_EQ(a.err, "");
+TEST(CommandLine, AStartInAWindowOrFullScreen) {
+    const std::pair<std::vector<const char*>, WindowMode> cases[] = {
+        {{}, WindowMode::Windowed},
+        {{"--window"}, WindowMode::Windowed},
+        {{"--full-screen"}, WindowMode::FullScreen},
+    };
+    for (const char* program : {"zelpick", "zelplay"})
+        for (const auto& [args, mode] : cases) {
+            SCOPED_TRACE(std::string(program) + " " + (args.empty() ? "" : args[0]));
+            const Answer a = answer(program, args);
+            EXPECT_FALSE(a.status.has_value());
+            EXPECT_EQ(a.windowMode, mode);
+            EXPECT_EQ(a.out, "");
+            EXPECT_EQ(a.err, "");
+        }
 }
 
 TEST(CommandLine, HelpSaysWhatItIsHowToStartAndTheControls) {
-    for (const char* program : {"zelpick", "zelplay"}) {
-        SCOPED_TRACE(program);
-        const Answer a = answer(program, {"--help"});
+    for (const auto& [program, option] : {std::pair{"zelpick", "--help"}, std::pair{"zelplay", "--help"},
+                                          std::pair{"zelpick", "-h"}, std::pair{"zelplay", "-h"}}) {
+        SCOPED_TRACE(std::string(program) + " " + option);
+        const Answer a = answer(program, {option});
         EXPECT_EQ(a.status, 0);
         EXPECT_EQ(a.err, "");
         EXPECT_EQ(a.out.rfind(std::string(program) + ": the ", 0), 0u);
         for (const char* part : {"Usage: ", "Start the game with zelpick", "Zelplay.DAT", "folder of their own",
-                                 "1 addition", "F1 instructions", "F5 work slate", "Esc ends", "--version"})
+                                 "1 addition", "F1 instructions", "F5 work slate", "Esc ends", "Alt+Enter",
+                                 "--full-screen", "--window", "--version"})
             EXPECT_NE(a.out.find(part), std::string::npos) << part;
         // Fits an 80-column terminal.
         std::istringstream lines(a.out);
@@ -61,8 +77,12 @@ TEST(CommandLine, VersionIsOneLine) {
 
 TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
     const std::pair<std::vector<const char*>, std::string> cases[] = {
-        {{"-h"}, "-h"},
+        {{"-H"}, "-H"},
         {{"--HELP"}, "--HELP"},
+        {{"--fullscreen"}, "--fullscreen"},
+        {{"--full-screen", "--window"}, "--window"},
+        {{"--window", "x"}, "x"},
+        {{"-h", "--full-screen"}, "--full-screen"},
         {{"help"}, "help"},
         {{""}, ""},
         {{"--help", "--version"}, "--version"},
@@ -75,7 +95,7 @@ TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
         EXPECT_EQ(a.status, 2);
         EXPECT_EQ(a.out, "");
         EXPECT_EQ(a.err.rfind("zelpick: unexpected argument '" + offending + "'\n", 0), 0u) << a.err;
-        EXPECT_NE(a.err.find("Usage: zelpick [--help | --version]\n"), std::string::npos);
+        EXPECT_NE(a.err.find("Usage: zelpick [--window | --full-screen | --help | --version]\n"), std::string::npos);
     }
 }
 
@@ -83,7 +103,7 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
     const char* args[] = {"zelpick", "--version"};
-    EXPECT_EQ(answerCommandLine("zelpick", 2, args, out, err), 1);
+    EXPECT_EQ(answerCommandLine("zelpick", 2, args, out, err).exitStatus, 1);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ for page in "$source_dir"/docs/man/*.6; do
 done
 
 if command -v desktop-file-validate >/dev/null 2>&1; then
-    # Hints (such as KidsGame's wish for Game beside it) are no faults.
+    # Hints are no faults: the game is listed under Education and under Game
+    # (KidsGame asks for Game beside it), two main categories on purpose.
     out=$(desktop-file-validate "$build_dir/packaging/zelplay.desktop" 2>&1 | grep -v ': hint: ' || true)
     [ -z "$out" ] || { echo "desktop entry: $out"; failures=$((failures + 1)); }
     checked=$((checked + 1))

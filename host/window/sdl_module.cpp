@@ -7,7 +7,9 @@
 
 namespace {
 
-std::unique_ptr<zel::Display> windowDisplay() { return std::make_unique<zel::WindowDisplay>(); }
+std::unique_ptr<zel::Display> windowDisplay(bool fullScreen) {
+    return std::make_unique<zel::WindowDisplay>(fullScreen);
+}
 
 // What SDL keeps for the calling thread (the text of its last error) is
 // freed before the output's thread ends.

@@ -17,7 +17,8 @@ namespace zel {
 struct SoundShared;
 
 struct SdlModule {
-    std::unique_ptr<Display> (*windowDisplay)();
+    // A window that opens full screen, or as a window.
+    std::unique_ptr<Display> (*windowDisplay)(bool fullScreen);
     // On the thread that runs SDL's other parts, before openAudioDevice:
     // quiets the audio libraries' own messages and sets SDL's hints.
     void (*prepareAudio)();

@@ -73,7 +73,7 @@ bool failToStart(std::string& whyNot, const std::string& forPeople, const std::s
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() = default;
+WindowDisplay::WindowDisplay(bool fullScreen) : openFullScreen_(fullScreen) {}
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
@@ -116,9 +116,12 @@ bool WindowDisplay::start(std::string& whyNot) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = initialWindowSize(usable.w, usable.h);
     // With the high-DPI flag the size is in the desktop's points: the same
-    // size to the eye on every screen; the picture is drawn in pixels.
+    // size to the eye on every screen; the picture is drawn in pixels. Full
+    // screen is the desktop's size, no change of mode; the size given is
+    // the window's when Alt+Enter leaves full screen.
+    const std::uint32_t fullScreen = openFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
     if (window_ == nullptr)
         return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);

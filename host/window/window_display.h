@@ -9,7 +9,7 @@
 // The window is "Zelplay", class zelplay, with the game's icon
 // (window_icon.h), for the whole session, whichever program runs in it.
 // It opens at the largest 4:3 size within 85 % of the desktop, can be
-// resized and maximised; Alt+Enter turns full screen (the desktop's size,
+// resized and maximised, or opens full screen when asked; Alt+Enter turns full screen (the desktop's size,
 // no mode change) on and off. A start that fails (no console font, no
 // window system) says why in a message box as well as on standard error.
 //
@@ -38,7 +38,9 @@ class DescriptorWatcher;
 
 class WindowDisplay : public Display {
 public:
-    WindowDisplay();
+    // fullScreen: the window opens full screen (Alt+Enter makes it a window
+    // of the usual size).
+    explicit WindowDisplay(bool fullScreen = false);
     ~WindowDisplay() override;
     WindowDisplay(const WindowDisplay&) = delete;
     WindowDisplay& operator=(const WindowDisplay&) = delete;
@@ -61,6 +63,7 @@ private:
     void present(const std::vector<PixelRect>& rects);
     void toggleFullScreen();
 
+    bool openFullScreen_;
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
     std::uint32_t watcherEvent_ = 0;

@@ -57,6 +57,15 @@ try() {
     tmux -L "$sock" kill-server 2>/dev/null || true
 }
 
+# The desktop entry's action ("Play full screen") passes its argument on
+# to the menu: here one that the menu answers at once.
+version=$(HOME="$work" "$launcher" --version) && echo "$version" | grep -qx 'zelpick [0-9.]*' \
+    || fail "the launcher did not pass --version on: $version"
+status=0
+HOME="$work" "$launcher" --no-such-option 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "the launcher did not pass an unknown argument on: status $status"
+rm -rf "$work/.local"
+
 try unset "$work/home/.local/state/zelplay"
 try "$work/state" "$work/state/zelplay"
 try "relative/state" "$work/home/.local/state/zelplay"

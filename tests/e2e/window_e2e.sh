@@ -82,7 +82,7 @@ host_state() {
 # session, in the work folder; waits for its window and gives it the focus.
 start() {
   rm -f "$work/err.txt"
-  (cd "$work" && exec setsid "$1" </dev/null >/dev/null 2>"$work/err.txt") &
+  (cd "$work" && exec setsid "$@" </dev/null >/dev/null 2>"$work/err.txt") &
   host=$!
   wid=
   local i
@@ -493,6 +493,22 @@ if have_wm; then
   fi
   press Escape
   expect_end 0 "Esc under openbox"
+
+  echo "== under openbox: --full-screen opens full screen, Alt+Enter makes it the usual window"
+  start "$bin/zelpick" --full-screen
+  wait_for "select->:" "the menu full screen"
+  [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1600x1000" ] || fail "--full-screen: not full screen"
+  xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN || fail "--full-screen: no full-screen state"
+  press alt+Return
+  for ((i = 0; i < 100; i++)); do
+    [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1000x750" ] && break
+    sleep 0.05
+  done
+  [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1000x750" ] \
+    || fail "Alt+Enter after --full-screen: not the usual 1000 x 750 window"
+  wait_for "select->:" "the menu in the window"
+  press 4
+  expect_end 0 "the menu's quit after --full-screen"
 
   echo "== first pictures, $starts starts of each kind, under openbox"
   first_pictures openbox
