@@ -5,5 +5,6 @@
 int main(int argc, char** argv) {
     const zel::CommandLine line = zel::answerCommandLine("zelplay", argc, argv);
     if (line.exitStatus) return *line.exitStatus;
-    return zel::runOnRealConsole("zelplay", [](zel::Console& c) { zel::runGame(c); }, line.windowMode);
+    return zel::runOnRealConsole(
+        "zelplay", [](zel::Console& c) { zel::runGame(c); }, line.windowMode);
 }

@@ -56,9 +56,9 @@ TEST(CommandLine, HelpSaysWhatItIsHowToStartAndTheControls) {
         EXPECT_EQ(a.status, 0);
         EXPECT_EQ(a.err, "");
         EXPECT_EQ(a.out.rfind(std::string(program) + ": the ", 0), 0u);
-        for (const char* part : {"Usage: ", "Start the game with zelpick", "Zelplay.DAT", "folder of their own",
-                                 "1 addition", "F1 instructions", "F5 work slate", "Esc ends", "Alt+Enter",
-                                 "--full-screen", "--window", "--version"})
+        for (const char* part :
+             {"Usage: ", "Start the game with zelpick", "Zelplay.DAT", "folder of their own", "1 addition",
+              "F1 instructions", "F5 work slate", "Esc ends", "Alt+Enter", "--full-screen", "--window", "--version"})
             EXPECT_NE(a.out.find(part), std::string::npos) << part;
         // Fits an 80-column terminal.
         std::istringstream lines(a.out);
