@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
     const zel::CommandLine line = zel::answerCommandLine("zelplay", argc, argv);
     if (line.exitStatus) return *line.exitStatus;
     return zel::runOnRealConsole(
-        "zelplay", [](zel::Console& c) { zel::runGame(c); }, line.windowMode);
+        "zelplay", [](zel::Console& c) { zel::runGame(c); }, line.fullScreen);
 }

@@ -348,7 +348,7 @@ bool desktopThere() {
 
 }  // namespace
 
-int runConsoleHost(const std::string& programName, const std::string& programFile, WindowMode windowMode) {
+int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen) {
     // Standard input, output and error are always open from here on: were
     // one closed, the console's own descriptors could take its number and
     // be replaced by /dev/null in the program's process.
@@ -367,7 +367,7 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
             std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(), whyNot.c_str());
             return 1;
         }
-        display = sdl->api().windowDisplay(windowMode == WindowMode::FullScreen);
+        display = sdl->api().windowDisplay(fullScreen);
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;

@@ -8,8 +8,6 @@
 
 #include <string>
 
-#include "services/command_line.h"
-
 namespace zel {
 
 // Becomes the console host on this terminal, or in a window when standard
@@ -17,8 +15,8 @@ namespace zel {
 // runs programFile, under the name programName (the name its messages
 // give), in a child process. Returns the exit status: the last program's,
 // 128 + the signal when it was stopped by one, 130 after Ctrl+C, 1 when
-// there is neither a terminal nor a display to run on. A window opens as
-// windowMode asks.
-int runConsoleHost(const std::string& programName, const std::string& programFile, WindowMode windowMode);
+// there is neither a terminal nor a display to run on. A window opens full
+// screen when fullScreen is set.
+int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen);
 
 }  // namespace zel

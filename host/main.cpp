@@ -7,15 +7,15 @@
 
 #include "host/console_host.h"
 #include "host/window/sdl_module_loader.h"
-#include "services/command_line.h"
+#include "platform/real_console.h"
 
 int main(int argc, char** argv) {
     // The host's own look for an audio device, in a process of its own.
     if (argc == 2 && std::string_view(argv[1]) == zel::kLookForAudioArgument) return zel::lookForAudioDevice() ? 0 : 1;
-    const bool fullScreen = argc == 4 && std::string_view(argv[3]) == zel::kFullScreenArgument;
+    const bool fullScreen = argc == 4 && std::string_view(argv[3]) == zel::kHostFullScreenArgument;
     if ((argc != 3 && !fullScreen) || argv[1][0] == '\0' || argv[2][0] != '/') {
         std::fprintf(stderr, "zelconsole: the console host of zelpick and zelplay; start one of those\n");
         return 2;
     }
-    return zel::runConsoleHost(argv[1], argv[2], fullScreen ? zel::WindowMode::FullScreen : zel::WindowMode::Windowed);
+    return zel::runConsoleHost(argv[1], argv[2], fullScreen);
 }

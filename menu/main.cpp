@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
     const zel::CommandLine line = zel::answerCommandLine("zelpick", argc, argv);
     if (line.exitStatus) return *line.exitStatus;
     return zel::runOnRealConsole(
-        "zelpick", [](zel::Console& c) { zel::runMenu(c); }, line.windowMode);
+        "zelpick", [](zel::Console& c) { zel::runMenu(c); }, line.fullScreen);
 }

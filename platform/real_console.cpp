@@ -28,8 +28,7 @@ std::string consoleHostPath() {
     return path + kHostName;
 }
 
-int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program,
-                     WindowMode windowMode) {
+int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program, bool fullScreen) {
     // A program started by its partner finds the console already up.
     if (const auto inherited = joinInheritedConsole()) return runProgramOnConsole(*inherited, programName, program);
     // Started on its own: the host takes over this process (so the shell
@@ -39,7 +38,7 @@ int runOnRealConsole(const std::string& programName, const std::function<void(Co
     const std::string self = ownExecutablePath();
     if (!host.empty() && !self.empty()) {
         const char* argv[] = {kHostName, programName.c_str(), self.c_str(),
-                              windowMode == WindowMode::FullScreen ? kFullScreenArgument : nullptr, nullptr};
+                              fullScreen ? kHostFullScreenArgument : nullptr, nullptr};
         std::fflush(nullptr);
         execv(host.c_str(), const_cast<char* const*>(argv));
     }

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "services/command_line.h"
-
 namespace zel {
 
 class Console;
@@ -16,10 +14,14 @@ class Console;
 // Joins the console inherited from the program that ran before and runs
 // the program on it, returning the exit status for main(). With no console
 // to join it replaces this process by the console host and does not return
-// unless the host cannot be started (status 1, with a message). The host
-// opens a window (where it opens one) as windowMode asks.
+// unless the host cannot be started (status 1, with a message). A window
+// (where the host opens one) opens full screen when fullScreen is set.
 int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program,
-                     WindowMode windowMode = WindowMode::Windowed);
+                     bool fullScreen = false);
+
+// The console host's third argument, after the program's name and file,
+// when its window is to open full screen.
+inline constexpr const char* kHostFullScreenArgument = "--full-screen";
 
 // The console host's file: the folder of the running program's own
 // executable, then the host's place relative to it where both are

@@ -46,10 +46,10 @@ CommandLine answerCommandLine(std::string_view program, int argc, const char* co
     if (argc <= 1) return {};
     const std::string_view arg = argv[1];
     const bool help = arg == "--help" || arg == "-h";
-    const bool known = help || arg == "--version" || arg == "--window" || arg == kFullScreenArgument;
+    const bool known = help || arg == "--version" || arg == "--window" || arg == "--full-screen";
     if (known && argc == 2) {
         if (arg == "--window") return {};
-        if (arg == kFullScreenArgument) return {std::nullopt, WindowMode::FullScreen};
+        if (arg == "--full-screen") return {std::nullopt, true};
         if (help)
             writeHelp(out, program);
         else

@@ -10,19 +10,14 @@
 
 namespace zel {
 
-// How a session shown in a window opens it. A terminal has no such choice.
-enum class WindowMode { Windowed, FullScreen };
-
-// The argument that asks for a full-screen window, as the programs take it
-// and pass it on to the console host.
-inline constexpr const char* kFullScreenArgument = "--full-screen";
-
 struct CommandLine {
     // Set when the command line has been answered: 0 after "--help" or
     // "--version", 2 with the usage on `err` after anything else. Unset
     // when the program is to start.
     std::optional<int> exitStatus;
-    WindowMode windowMode = WindowMode::Windowed;
+    // A session shown in a window opens it full screen ("--full-screen");
+    // a terminal has no such choice.
+    bool fullScreen = false;
 };
 
 CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,

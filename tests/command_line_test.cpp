@@ -14,7 +14,7 @@ namespace {
 
 struct Answer {
     std::optional<int> status;
-    WindowMode windowMode = WindowMode::Windowed;
+    bool fullScreen = false;
     std::string out;
     std::string err;
 };
@@ -25,24 +25,24 @@ Answer answer(std::string_view program, std::vector<const char*> args) {
     Answer a;
     const CommandLine line = answerCommandLine(program, static_cast<int>(args.size()), args.data(), out, err);
     a.status = line.exitStatus;
-    a.windowMode = line.windowMode;
+    a.fullScreen = line.fullScreen;
     a.out = out.str();
     a.err = err.str();
     return a;
 }
 
 TEST(CommandLine, AStartInAWindowOrFullScreen) {
-    const std::pair<std::vector<const char*>, WindowMode> cases[] = {
-        {{}, WindowMode::Windowed},
-        {{"--window"}, WindowMode::Windowed},
-        {{"--full-screen"}, WindowMode::FullScreen},
+    const std::pair<std::vector<const char*>, bool> cases[] = {
+        {{}, false},
+        {{"--window"}, false},
+        {{"--full-screen"}, true},
     };
     for (const char* program : {"zelpick", "zelplay"})
-        for (const auto& [args, mode] : cases) {
+        for (const auto& [args, fullScreen] : cases) {
             SCOPED_TRACE(std::string(program) + " " + (args.empty() ? "" : args[0]));
             const Answer a = answer(program, args);
             EXPECT_FALSE(a.status.has_value());
-            EXPECT_EQ(a.windowMode, mode);
+            EXPECT_EQ(a.fullScreen, fullScreen);
             EXPECT_EQ(a.out, "");
             EXPECT_EQ(a.err, "");
         }
