@@ -41,6 +41,14 @@ TEST(WebKeys, AsTheWindowMapsThem) {
         {"F12", "F12", 0, D, 0, 134},
         {"F12", "F12", kWebAlt, D, 0, 140},
         {"F13", "F13", 0, P, 0, 0},
+        // A Chromebook's top row as the PC's function row, modifiers too.
+        {"BrowserBack", "BrowserBack", 0, D, 0, 59},
+        {"BrowserForward", "BrowserForward", 0, D, 0, 60},
+        {"BrowserRefresh", "BrowserRefresh", 0, D, 0, 61},
+        {"ShowAllWindows", "LaunchApplication1", 0, D, 0, 63},
+        {"LaunchApp1", "LaunchApplication1", 0, D, 0, 63},
+        {"AudioVolumeUp", "AudioVolumeUp", 0, D, 0, 68},
+        {"BrowserBack", "BrowserBack", kWebShift, D, 0, 84},
         // The cursor block; Shift gives the plain key.
         {"ArrowUp", "ArrowUp", 0, D, 0, 72},
         {"ArrowRight", "ArrowRight", kWebShift, D, 0, 77},

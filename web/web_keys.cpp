@@ -44,6 +44,31 @@ constexpr std::array<CursorKey, 10> kCursorKeys{{
     {"Delete", scan::kDel, 147, 163},
 }};
 
+// A Chromebook's top row, where the browser reports its keys by what they
+// do: each stands for the function key in its place on a PC's row.
+int topRowFunctionKey(std::string_view code) {
+    struct TopRowKey {
+        std::string_view code;
+        int f;
+    };
+    static constexpr std::array<TopRowKey, 11> kTopRow{{
+        {"BrowserBack", 1},
+        {"BrowserForward", 2},
+        {"BrowserRefresh", 3},
+        {"ZoomToggle", 4},
+        {"ShowAllWindows", 5},
+        {"LaunchApp1", 5},
+        {"BrightnessDown", 6},
+        {"BrightnessUp", 7},
+        {"AudioVolumeMute", 8},
+        {"AudioVolumeDown", 9},
+        {"AudioVolumeUp", 10},
+    }};
+    for (const auto& k : kTopRow)
+        if (code == k.code) return k.f;
+    return 0;
+}
+
 bool isModifierKey(std::string_view code) {
     static constexpr std::array<std::string_view, 13> kModifiers{
         "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",     "AltRight", "MetaLeft",
@@ -99,6 +124,7 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
         for (char d : code.substr(1)) n = d >= '0' && d <= '9' ? n * 10 + (d - '0') : -100;
         if (n >= 1 && n <= 12) return extended(functionKeyScan(n, held));
     }
+    if (const int f = topRowFunctionKey(code); f != 0) return extended(functionKeyScan(f, held));
     const bool keypad = code.starts_with("Numpad");
     for (const auto& k : kCursorKeys) {
         if ((!keypad && code == k.name) || (keypad && key == k.name)) {

@@ -7,6 +7,9 @@
 //   Ctrl or Alt; Shift gives the plain key), Enter, Backspace, Esc and Tab
 //   are taken by their `code`; the keypad's keys by what they type, so
 //   that with Num Lock off they are the cursor keys.
+// - A Chromebook's top row (Back, Forward, Refresh, Full screen, Overview,
+//   Brightness, Volume), where the browser lets the page have its keys, is
+//   F1 to F10 in the order of a PC's function row.
 // - Printable characters are taken by the typed character (`key`), so
 //   that the keyboard layout and dead keys are the browser's; each becomes
 //   its code page 437 code.

@@ -76,4 +76,13 @@ EMSCRIPTEN_KEEPALIVE int zel_cursor(WebSession* s) {
     return (m.cursorShown.load() ? 1 << 16 : 0) | (m.cursor[page].row << 8) | m.cursor[page].col;
 }
 
+// The console's state as the programs see it, for the page's tests: the
+// bytes of the console memory from its start to the loudspeaker's (the
+// pages, cursors, the type-ahead queue and the count of key presses).
+EMSCRIPTEN_KEEPALIVE const void* zel_console_state(WebSession* s) { return &s->platform().memory(); }
+EMSCRIPTEN_KEEPALIVE int zel_console_state_size(WebSession* s) {
+    const zel::ConsoleMemory& m = s->platform().memory();
+    return static_cast<int>(reinterpret_cast<const char*>(&m.sound) - reinterpret_cast<const char*>(&m));
+}
+
 }  // extern "C"

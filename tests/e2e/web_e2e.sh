@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page in a real browser: serves the built site from a local server and
-# runs tests/web/page_e2e.mjs in Debian's headless Chromium through
-# puppeteer-core. Skipped (77) where the page was not built (no emscripten)
+# runs the page's tests of tests/web in Debian's headless Chromium through
+# puppeteer-core: page_e2e.mjs (played from a keyboard), touch_e2e.mjs
+# (phones, tablets, Chromebooks by touch). Skipped (77) where the page was not built (no emscripten)
 # or Chromium, node or the driver are missing.
 # Usage: web_e2e.sh SITE_DIR OUT_DIR
 set -eu
@@ -35,4 +36,7 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "the local web server did not start"; cat "$log"; exit 1; }
 
-node "$here/page_e2e.mjs" "http://127.0.0.1:$port/index.html" "$out"
+for t in page_e2e touch_e2e; do
+    echo "== $t"
+    node "$here/$t.mjs" "http://127.0.0.1:$port/index.html" "$out"
+done

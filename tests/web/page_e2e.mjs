@@ -1,7 +1,7 @@
 // The page in a real browser (Debian's Chromium, headless): keys typed as a
 // pupil types them, the screen read back from the console memory and from
 // the canvas's pixels. Usage: node page_e2e.mjs URL SCREENSHOT_DIR
-import puppeteer from "puppeteer-core";
+import { answerOf, checks, launch, problemOf, sleep } from "./helpers.mjs";
 
 const [url, shots] = process.argv.slice(2);
 const kPalette = [
@@ -9,47 +9,9 @@ const kPalette = [
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
 ];
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
-});
+const browser = await launch();
 const page = await browser.newPage();
-const problems = [];
-page.on("pageerror", (e) => problems.push("page error: " + e.message));
-page.on("console", (m) => {
-  if (m.type() === "error" && !m.text().includes("favicon")) problems.push("console: " + m.text());
-});
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const screen = () => page.evaluate(() => window.zelplay.screen());
-const squeezed = async () => (await screen()).map((r) => r.replace(/ /g, ""));
-
-async function fail(why) {
-  console.log("FAIL: " + why);
-  try {
-    console.log("--- screen ---\n" + (await screen()).join("\n"));
-    await page.screenshot({ path: `${shots}/web_e2e_failure.png` });
-    console.log(`screenshot: ${shots}/web_e2e_failure.png`);
-  } catch (e) {
-    console.log("(no screen: " + e.message + ")");
-  }
-  await browser.close();
-  process.exit(1);
-}
-
-async function waitFor(what, test, timeoutMs = 8000) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const rows = await squeezed();
-    if (test(rows)) return rows;
-    if (Date.now() > until) await fail(`${what} never appeared`);
-    await sleep(50);
-  }
-}
-const waitText = (text, timeoutMs) => waitFor(`"${text}"`, (rows) => rows.some((r) => r.includes(text)), timeoutMs);
-
-const cell = (row, col) => page.evaluate((r, c) => window.zelplay.cell(r, c), row, col);
+const { screen, fail, waitFor, waitText, cell, noProblems } = checks(browser, page, shots, "web_e2e");
 
 // The colours of a cell's pixels on the canvas (row, col 0-based).
 async function canvasColours(row, col) {
@@ -85,16 +47,6 @@ async function checkCellPixels(row, col, what) {
   if (!counts[fg]) await fail(`${what}: no ink of the foreground colour in cell ${row},${col}`);
   if (!counts[bg]) await fail(`${what}: no background in cell ${row},${col}`);
 }
-
-// The problem on the ladder: "55·+·47" on its row.
-function problemOf(rows) {
-  for (let r = 0; r < rows.length; ++r) {
-    const m = /(\d+)\D([+-])\D(\d+)/.exec(rows[r]);
-    if (m) return { row: r, top: Number(m[1]), sign: m[2], bottom: Number(m[3]) };
-  }
-  return null;
-}
-const answerOf = (p) => (p.sign === "+" ? p.top + p.bottom : p.top - p.bottom);
 
 async function type(text) {
   for (const ch of text) await page.keyboard.press(ch === "\r" ? "Enter" : ch);
@@ -248,7 +200,7 @@ try {
   await waitText("select->:");
   if ((await page.evaluate(() => window.zelplay.sessions)) !== 2) await fail("no second session");
 
-  if (problems.length) await fail(problems.join("\n"));
+  await noProblems();
 } catch (e) {
   await fail(e.stack || String(e));
 }

@@ -22,6 +22,7 @@
   const endScreen = document.getElementById("ended");
   const againButton = document.getElementById("again");
   const fullButton = document.getElementById("fullscreen");
+  const tools = document.getElementById("tools");
   const view = canvas.getContext("2d", { alpha: false });
   // The picture at its own size; copied to the canvas by a whole factor
   // across and down (nearest), and the canvas scaled to the page's 4:3
@@ -79,6 +80,13 @@
     scale() {
       return { x: scaleX, y: scaleY };
     },
+    // The console memory's bytes up to the loudspeaker's (see
+    // zel_console_state).
+    consoleState() {
+      if (!session) return null;
+      const at = Module._zel_console_state(session);
+      return Array.from(HEAPU8.subarray(at, at + Module._zel_console_state_size(session)));
+    },
     // The hand-off file's bytes in the page's file system (null: none).
     handOff() {
       try {
@@ -133,15 +141,57 @@
     }
   }
 
-  // The largest 4:3 box that fits the page, each cell 5 wide to 6 tall.
+  // Where the picture goes: the largest 4:3 box that fits the page beside
+  // the on-screen keys (below them in portrait, to their right in
+  // landscape), or the whole page's when they are hidden.
+  const kPadRoom = { full: [296, 300], slim: [100, 170] }; // [below, beside], CSS pixels
+  const kToolsRoom = 40; // the page's own buttons above the keys
+  function layout() {
+    const W = window.innerWidth;
+    const H = window.innerHeight;
+    const m = zelKeypad.mode();
+    const pad = zelKeypad.element;
+    const place = (e, x, y, w, h) => {
+      e.style.left = x + "px";
+      e.style.top = y + "px";
+      e.style.width = w + "px";
+      e.style.height = h + "px";
+    };
+    const box = (maxW, maxH) => {
+      const w = Math.max(4, Math.floor(Math.min(maxW, (maxH * 4) / 3)));
+      return [w, Math.max(1, Math.floor((w * 3) / 4))];
+    };
+    tools.style.left = "";
+    tools.style.top = "";
+    if (m === "none") {
+      const [w, h] = box(W, H);
+      return [Math.floor((W - w) / 2), Math.floor((H - h) / 2), w, h];
+    }
+    const portrait = H >= W;
+    zelKeypad.landscape(!portrait);
+    pad.style.paddingTop = kToolsRoom + "px";
+    if (portrait) {
+      const [w, h] = box(W, H - kPadRoom[m][0]);
+      place(pad, 0, h, W, H - h);
+      tools.style.top = h + 4 + "px";
+      return [Math.floor((W - w) / 2), 0, w, h];
+    }
+    const [w, h] = box(W - kPadRoom[m][1], H);
+    place(pad, w, 0, W - w, H);
+    tools.style.top = "4px";
+    return [0, Math.floor((H - h) / 2), w, h];
+  }
+
   function fit() {
-    const w = Math.max(4, Math.floor(Math.min(window.innerWidth, (window.innerHeight * 4) / 3)));
-    const h = Math.max(1, Math.floor((w * 3) / 4));
+    const [x, y, w, h] = layout();
+    canvas.style.left = x + "px";
+    canvas.style.top = y + "px";
     canvas.style.width = w + "px";
     canvas.style.height = h + "px";
     const dpr = window.devicePixelRatio || 1;
-    // A whole factor at least as large as the box, so that the browser's
-    // linear filter only shrinks: each edge blends over one pixel at most.
+    // A whole factor at least as large as the box in device pixels, so
+    // that the browser's linear filter only shrinks: each edge blends
+    // over one pixel at most.
     const sx = Math.max(1, Math.ceil((w * dpr) / kWidth - 0.01));
     const sy = Math.max(1, Math.ceil((h * dpr) / kHeight - 0.01));
     if (sx !== scaleX || sy !== scaleY || canvas.width !== kWidth * sx) {
@@ -152,8 +202,19 @@
       copyToView(0, 0, kWidth, kHeight);
     }
   }
+  // Resizes, rotation, full screen and a change of the device pixel ratio
+  // (a zoom, a move to another screen) lay the page out again at once.
   window.addEventListener("resize", fit);
+  window.addEventListener("orientationchange", fit);
   document.addEventListener("fullscreenchange", fit);
+  function watchPixelRatio() {
+    const q = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    q.addEventListener("change", () => {
+      fit();
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
   fit();
 
   fullButton.addEventListener("click", () => {
@@ -355,21 +416,36 @@
     return a === null || a === document.body || a === canvas;
   }
 
+  // A key press into the game: the browser's `code` and `key` to
+  // zel_key_down, the one way keys enter (a keyboard's and the on-screen
+  // keys'). Returns whether the game took it.
+  function enterKey(code, key, mods) {
+    if (!session) return false;
+    stringToUTF8(code, keyText, 64);
+    stringToUTF8(key, keyText + 64, 64);
+    if (Module._zel_key_down(session, mods) === 0) return false;
+    if (keyWaiter) keyWaiter();
+    return true;
+  }
+
   document.addEventListener("keydown", (e) => {
+    zelKeypad.keyTyped();
     if (!startScreen.hidden) {
       if (e.key === "Shift" || e.key === "Control" || e.key === "Alt" || e.key === "Meta" || e.metaKey) return;
       e.preventDefault();
       requestStart();
       return;
     }
-    if (!session || !gameHasFocus()) return;
-    stringToUTF8(e.code || "", keyText, 64);
-    stringToUTF8(e.key || "", keyText + 64, 64);
-    if (Module._zel_key_down(session, modifiers(e)) !== 0) {
-      e.preventDefault();
-      if (keyWaiter) keyWaiter();
-    }
+    if (!gameHasFocus()) return;
+    if (enterKey(e.code || "", e.key || "", modifiers(e))) e.preventDefault();
   });
+
+  // The on-screen keys: the same entry as the keyboard's, with no
+  // modifier held; a press by pointer leaves the focus with the game.
+  zelKeypad.attach((code, key, byPointer) => {
+    enterKey(code, key, 0);
+    if (byPointer && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+  }, fit);
 
   document.addEventListener("pointerdown", (e) => {
     if (!startScreen.hidden) {
