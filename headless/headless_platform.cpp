@@ -1,5 +1,6 @@
 #include "headless/headless_platform.h"
 
+#include "console/keyboard.h"
 #include "console/program_error.h"
 #include "console/sound/sound_clock.h"
 
@@ -28,10 +29,7 @@ void HeadlessPlatform::setTimeOfDay(TimeOfDay t) {
     dayBaseCs_ = cs - now_ / 10'000'000;
 }
 
-void HeadlessPlatform::press(KeyPress key) {
-    mem_.keys.push(key);
-    mem_.pressCount.fetch_add(1, std::memory_order_release);
-}
+void HeadlessPlatform::press(KeyPress key) { deliverKey(mem_, key); }
 
 void HeadlessPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
     if (mem_.pressCount.load() != seen || mem_.inputEnded.load()) return;

@@ -17,6 +17,7 @@
 
 #include "console/console_memory.h"
 #include "console/key_codes.h"
+#include "console/keyboard.h"
 #include "console/platform.h"
 #include "console/sound/sound_player.h"
 
@@ -83,8 +84,8 @@ public:
     }
 
     // Named keys for scripts.
-    static KeyPress key(char ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
-    static KeyPress extended(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+    static KeyPress key(char ch) { return keyPress(static_cast<std::uint8_t>(ch), 0); }
+    static KeyPress extended(int scan) { return extendedKey(scan); }
     static KeyPress functionKey(int n) { return extended(functionKeyScan(n)); }
 
 private:
@@ -129,7 +130,7 @@ inline constexpr KeyPress kPgUp{0, scan::kPgUp};
 inline constexpr KeyPress kPgDn{0, scan::kPgDn};
 inline constexpr KeyPress kIns{0, scan::kIns};
 inline constexpr KeyPress kDel{0, scan::kDel};
-inline constexpr KeyPress f(int n) { return KeyPress{0, static_cast<std::uint8_t>(functionKeyScan(n))}; }
+inline constexpr KeyPress f(int n) { return extendedKey(functionKeyScan(n)); }
 }  // namespace keys
 
 }  // namespace zel

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <memory>
 
+#include "console/keyboard.h"
 #include "host/audio/audio_output.h"
 #include "host/display.h"
 #include "host/message_collector.h"
@@ -286,7 +287,7 @@ void ConsoleHost::endInput() {
     ConsoleMemory& mem = *shared_.memory;
     if (mem.inputEnded.exchange(true)) return;
     // Counted as a key press, so that a wait in progress ends too.
-    mem.pressCount.fetch_add(1, std::memory_order_release);
+    countKeyPress(mem);
     futexWakeAll(mem.pressCount);
     killAtNs_ = monotonicNs() + kEndGraceNs;
 }
@@ -301,12 +302,11 @@ void ConsoleHost::handleInput(const DisplayInput& input) {
             case KeyAction::Emergency: stopChild(kEmergencyStatus); return;
             case KeyAction::Resize: resize(); break;
             case KeyAction::Deliver:
-                mem.keys.push(e.key);  // dropped when the type-ahead queue is full
-                mem.pressCount.fetch_add(1, std::memory_order_release);
+                deliverKey(mem, e.key);
                 pressed = true;
                 break;
             case KeyAction::PressOnly:
-                mem.pressCount.fetch_add(1, std::memory_order_release);
+                countKeyPress(mem);
                 pressed = true;
                 break;
             case KeyAction::Ignore: break;

@@ -4,45 +4,21 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/keyboard.h"
 
 namespace zel {
 namespace {
 
-WebKey deliver(int ch, int scan) {
-    return WebKey{WebKeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
-}
-WebKey extended(int scan) { return deliver(0, scan); }
+WebKey deliver(KeyPress key) { return WebKey{WebKeyAction::Deliver, key}; }
+WebKey deliver(int ch, int scan) { return deliver(keyPress(ch, scan)); }
+WebKey extended(int scan) { return deliver(extendedKey(scan)); }
 constexpr WebKey kPressOnly{WebKeyAction::PressOnly, {}};
 constexpr WebKey kIgnore{WebKeyAction::Ignore, {}};
 
-// Alt before Ctrl before Shift, as the PC's keyboard gives them.
-Modifier heldModifier(unsigned mods) {
-    if (mods & kWebAlt) return Modifier::Alt;
-    if (mods & kWebCtrl) return Modifier::Ctrl;
-    if (mods & kWebShift) return Modifier::Shift;
-    return Modifier::None;
-}
-
 // The cursor block by `code`, and the keypad's keys by the cursor key they
-// type with Num Lock off (`key`): PC scan codes plain, with Ctrl and Alt.
-struct CursorKey {
-    std::string_view name;
-    int plain;
-    int ctrl;
-    int alt;
-};
-constexpr std::array<CursorKey, 10> kCursorKeys{{
-    {"Home", scan::kHome, 119, 151},
-    {"ArrowUp", scan::kUp, 141, 152},
-    {"PageUp", scan::kPgUp, 132, 153},
-    {"ArrowLeft", scan::kLeft, 115, 155},
-    {"ArrowRight", scan::kRight, 116, 157},
-    {"End", scan::kEnd, 117, 159},
-    {"ArrowDown", scan::kDown, 145, 160},
-    {"PageDown", scan::kPgDn, 118, 161},
-    {"Insert", scan::kIns, 146, 162},
-    {"Delete", scan::kDel, 147, 163},
-}};
+// type with Num Lock off (`key`), in the keyboard core's order.
+constexpr std::array<std::string_view, kCursorKeyCount> kCursorKeys{
+    "Home", "ArrowUp", "PageUp", "ArrowLeft", "ArrowRight", "End", "ArrowDown", "PageDown", "Insert", "Delete"};
 
 // A Chromebook's top row, where the browser reports its keys by what they
 // do: each stands for the function key in its place on a PC's row.
@@ -114,11 +90,13 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
     if (isModifierKey(code) || key == "AltGraph") return repeat ? kIgnore : kPressOnly;
     // AltGr arrives as Ctrl and Alt together on some systems: it types.
     const bool altGraph = (mods & kWebAltGraph) != 0 || ((mods & kWebCtrl) && (mods & kWebAlt));
-    const Modifier held = altGraph ? Modifier::None : heldModifier(mods);
+    const Modifier held = altGraph
+                              ? Modifier::None
+                              : heldModifier((mods & kWebAlt) != 0, (mods & kWebCtrl) != 0, (mods & kWebShift) != 0);
     if (code == "Enter" || code == "NumpadEnter") return deliver(13, scan::kEnter);
     if (code == "Backspace") return deliver(8, scan::kBackspace);
     if (code == "Escape") return deliver(27, scan::kEsc);
-    if (code == "Tab") return held == Modifier::Shift ? extended(scan::kTab) : deliver(9, scan::kTab);
+    if (code == "Tab") return deliver(tabEvent(held).key);
     if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
         int n = 0;
         for (char d : code.substr(1)) n = d >= '0' && d <= '9' ? n * 10 + (d - '0') : -100;
@@ -126,13 +104,9 @@ WebKey decodeWebKey(std::string_view code, std::string_view key, unsigned mods) 
     }
     if (const int f = topRowFunctionKey(code); f != 0) return extended(functionKeyScan(f, held));
     const bool keypad = code.starts_with("Numpad");
-    for (const auto& k : kCursorKeys) {
-        if ((!keypad && code == k.name) || (keypad && key == k.name)) {
-            const int scan = held == Modifier::Ctrl ? k.ctrl : held == Modifier::Alt ? k.alt : k.plain;
-            return extended(scan);
-        }
-    }
-    if (keypad && key == "Clear") return extended(76);                          // the keypad's 5 without Num Lock
+    for (int i = 0; i < kCursorKeyCount; ++i)
+        if ((keypad ? key : code) == kCursorKeys[i]) return extended(cursorKeyScan(cursorKeyAt(i), held));
+    if (keypad && key == "Clear") return extended(scan::kKeypadCentre);         // the keypad's 5 without Num Lock
     if (key == "Dead" || key == "Process" || key == "Compose") return kIgnore;  // the character follows
     if (held == Modifier::Alt) return altKey(code);
     if (held == Modifier::Ctrl) {

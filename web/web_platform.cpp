@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "console/keyboard.h"
 #include "console/program_error.h"
 #include "console/sound/sound_clock.h"
 #include "services/local_time.h"
@@ -92,11 +93,8 @@ void WebPlatform::execProgram(std::string_view name) {
     throw ProgramSwitched(std::string(name));
 }
 
-void WebPlatform::press(KeyPress key) {
-    mem_.keys.push(key);
-    mem_.pressCount.fetch_add(1, std::memory_order_release);
-}
+void WebPlatform::press(KeyPress key) { deliverKey(mem_, key); }
 
-void WebPlatform::pressOnly() { mem_.pressCount.fetch_add(1, std::memory_order_release); }
+void WebPlatform::pressOnly() { countKeyPress(mem_); }
 
 }  // namespace zel

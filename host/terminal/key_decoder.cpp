@@ -5,41 +5,17 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/keyboard.h"
 
 namespace zel {
 namespace {
 
-KeyEvent deliver(int ch, int scan) {
-    return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
-}
-KeyEvent extended(int scan) { return deliver(0, scan); }
-KeyEvent pressOnly() { return KeyEvent{KeyAction::PressOnly, {}}; }
-
-// The cursor block: terminal library names, extended name stems, and PC
-// scan codes plain, with Ctrl and with Alt (Shift gives the plain key).
-struct CursorKey {
-    std::string_view name;
-    std::string_view stem;
-    int plain;
-    int ctrl;
-    int alt;
-};
-constexpr std::array<CursorKey, 10> kCursorKeys{{
-    {"KEY_HOME", "kHOM", scan::kHome, 119, 151},
-    {"KEY_UP", "kUP", scan::kUp, 141, 152},
-    {"KEY_PPAGE", "kPRV", scan::kPgUp, 132, 153},
-    {"KEY_LEFT", "kLFT", scan::kLeft, 115, 155},
-    {"KEY_RIGHT", "kRIT", scan::kRight, 116, 157},
-    {"KEY_END", "kEND", scan::kEnd, 117, 159},
-    {"KEY_DOWN", "kDN", scan::kDown, 145, 160},
-    {"KEY_NPAGE", "kNXT", scan::kPgDn, 118, 161},
-    {"KEY_IC", "kIC", scan::kIns, 146, 162},
-    {"KEY_DC", "kDC", scan::kDel, 147, 163},
-}};
-
-int cursorScan(const CursorKey& k, Modifier m) {
-    return m == Modifier::Ctrl ? k.ctrl : m == Modifier::Alt ? k.alt : k.plain;
-}
+// The cursor block by the terminal library's names and by the stems of its
+// extended names ("kLFT5": Ctrl+Left), in the keyboard core's order.
+constexpr std::array<std::string_view, kCursorKeyCount> kCursorNames{
+    "KEY_HOME", "KEY_UP", "KEY_PPAGE", "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_NPAGE", "KEY_IC", "KEY_DC"};
+constexpr std::array<std::string_view, kCursorKeyCount> kCursorStems{"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
+                                                                     "kEND", "kDN", "kNXT", "kIC",  "kDC"};
 
 // Other names the library gives keys: the keypad, the shifted cursor keys.
 struct NamedKey {
@@ -48,24 +24,24 @@ struct NamedKey {
     int scan;
 };
 constexpr std::array<NamedKey, 18> kNamedKeys{{
-    {"KEY_ENTER", 13, 28},
-    {"KEY_BACKSPACE", 8, 14},
-    {"KEY_BTAB", 0, 15},  // Shift+Tab
-    {"KEY_A1", 0, 71},    // keypad Home
-    {"KEY_A3", 0, 73},    // keypad PgUp
-    {"KEY_B2", 0, 76},    // keypad centre
-    {"KEY_C1", 0, 79},    // keypad End
-    {"KEY_C3", 0, 81},    // keypad PgDn
-    {"KEY_SLEFT", 0, 75},
-    {"KEY_SRIGHT", 0, 77},
-    {"KEY_SR", 0, 72},  // Shift+Up
-    {"KEY_SF", 0, 80},  // Shift+Down
-    {"KEY_SHOME", 0, 71},
-    {"KEY_SEND", 0, 79},
-    {"KEY_SPREVIOUS", 0, 73},
-    {"KEY_SNEXT", 0, 81},
-    {"KEY_SIC", 0, 82},
-    {"KEY_SDC", 0, 83},
+    {"KEY_ENTER", 13, scan::kEnter},
+    {"KEY_BACKSPACE", 8, scan::kBackspace},
+    {"KEY_BTAB", 0, scan::kTab},  // Shift+Tab
+    {"KEY_A1", 0, scan::kHome},   // keypad Home
+    {"KEY_A3", 0, scan::kPgUp},   // keypad PgUp
+    {"KEY_B2", 0, scan::kKeypadCentre},
+    {"KEY_C1", 0, scan::kEnd},   // keypad End
+    {"KEY_C3", 0, scan::kPgDn},  // keypad PgDn
+    {"KEY_SLEFT", 0, scan::kLeft},
+    {"KEY_SRIGHT", 0, scan::kRight},
+    {"KEY_SR", 0, scan::kUp},    // Shift+Up
+    {"KEY_SF", 0, scan::kDown},  // Shift+Down
+    {"KEY_SHOME", 0, scan::kHome},
+    {"KEY_SEND", 0, scan::kEnd},
+    {"KEY_SPREVIOUS", 0, scan::kPgUp},
+    {"KEY_SNEXT", 0, scan::kPgDn},
+    {"KEY_SIC", 0, scan::kIns},
+    {"KEY_SDC", 0, scan::kDel},
 }};
 
 // xterm's modifier digit in extended names: 2 Shift, 3 Alt, 4 Alt+Shift,
@@ -88,54 +64,55 @@ KeyEvent decodeKeyName(std::string_view name, Modifier held) {
         int n = 0;
         const auto digits = name.substr(6, name.size() - 7);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (r.ec != std::errc{} || n < 1 || n > 60) return pressOnly();
+        if (r.ec != std::errc{} || n < 1 || n > 60) return kPressOnlyEvent;
         // The library numbers F13-F24 Shift+F1-F12, F25-F36 Ctrl, F37-F48
         // Ctrl+Shift, F49-F60 Alt.
         static constexpr Modifier kGroups[5] = {Modifier::None, Modifier::Shift, Modifier::Ctrl, Modifier::Ctrl,
                                                 Modifier::Alt};
         Modifier m = kGroups[(n - 1) / 12];
         if (held == Modifier::Alt) m = Modifier::Alt;
-        return extended(functionKeyScan((n - 1) % 12 + 1, m));
+        return extendedEvent(functionKeyScan((n - 1) % 12 + 1, m));
     }
-    for (const auto& k : kCursorKeys) {
-        if (name == k.name) return extended(cursorScan(k, held));
-        if (name.starts_with(k.stem)) {
-            const auto rest = name.substr(k.stem.size());
-            if (rest.empty()) return extended(cursorScan(k, held));  // kUP, kDN: Shift
+    for (int i = 0; i < kCursorKeyCount; ++i) {
+        const CursorKey key = cursorKeyAt(i);
+        if (name == kCursorNames[i]) return extendedEvent(cursorKeyScan(key, held));
+        if (name.starts_with(kCursorStems[i])) {
+            const auto rest = name.substr(kCursorStems[i].size());
+            if (rest.empty()) return extendedEvent(cursorKeyScan(key, held));  // kUP, kDN: Shift
             if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') {
                 const Modifier m = held == Modifier::Alt ? Modifier::Alt : modifierOfDigit(rest[0]);
-                return extended(cursorScan(k, m));
+                return extendedEvent(cursorKeyScan(key, m));
             }
         }
     }
     for (const auto& k : kNamedKeys)
-        if (name == k.name) return deliver(k.ch, k.scan);
-    return pressOnly();
+        if (name == k.name) return deliverEvent(k.ch, k.scan);
+    return kPressOnlyEvent;
 }
 
 // Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altCharacter(char32_t c) {
     const int scan = c < 128 ? altScan(static_cast<char>(c)) : 0;
-    return scan != 0 ? extended(scan) : pressOnly();
+    return scan != 0 ? extendedEvent(scan) : kPressOnlyEvent;
 }
 
 KeyEvent decodeCharacter(char32_t c) {
     switch (c) {
-        case 3: return KeyEvent{KeyAction::Emergency, {}};
+        case 3: return kEmergencyEvent;
         case 13:
-        case 10: return deliver(13, scan::kEnter);
+        case 10: return deliverEvent(13, scan::kEnter);
         case 8:
-        case 127: return deliver(8, scan::kBackspace);
-        case 27: return deliver(27, scan::kEsc);
-        case 9: return deliver(9, scan::kTab);
-        case 32: return deliver(32, scan::kSpace);
-        case 0: return extended(3);  // Ctrl+@
+        case 127: return deliverEvent(8, scan::kBackspace);
+        case 27: return deliverEvent(27, scan::kEsc);
+        case 9: return deliverEvent(9, scan::kTab);
+        case 32: return deliverEvent(32, scan::kSpace);
+        case 0: return extendedEvent(3);  // Ctrl+@
         default: break;
     }
-    if (c < 127) return deliver(static_cast<int>(c), 0);
+    if (c < 127) return deliverEvent(static_cast<int>(c), 0);
     for (int code = 128; code < 256; ++code)
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == c) return deliver(code, 0);
-    return pressOnly();
+        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == c) return deliverEvent(code, 0);
+    return kPressOnlyEvent;
 }
 
 // The index of the last input of an escape sequence whose introducer ('['
@@ -168,7 +145,7 @@ std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inpu
                 // An escape sequence the terminal library did not know: one
                 // key press, never a row of characters.
                 i = endOfEscapeSequence(inputs, i + 1);
-                events.push_back(pressOnly());
+                events.push_back(kPressOnlyEvent);
                 continue;
             }
             if (next.character > 32 && next.character != 127) {
