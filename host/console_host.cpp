@@ -24,9 +24,9 @@
 #include "host/terminal/host_signals.h"
 #include "host/terminal/terminal_display.h"
 #include "host/window/sdl_module_loader.h"
-#include "platform/real_clock.h"
-#include "platform/real_futex.h"
-#include "platform/real_shared_console.h"
+#include "link/futex.h"
+#include "link/monotonic_clock.h"
+#include "link/shared_console.h"
 
 namespace zel {
 namespace {

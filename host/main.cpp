@@ -7,7 +7,7 @@
 
 #include "host/console_host.h"
 #include "host/window/sdl_module_loader.h"
-#include "platform/real_console.h"
+#include "link/host_arguments.h"
 
 int main(int argc, char** argv) {
     // The host's own look for an audio device, in a process of its own.

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/host_arguments.h"
+#include "link/own_executable.h"
+#include "link/shared_console.h"
 #include "platform/real_platform.h"
-#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

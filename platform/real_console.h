@@ -19,10 +19,6 @@ class Console;
 int runOnRealConsole(const std::string& programName, const std::function<void(Console&)>& program,
                      bool fullScreen = false);
 
-// The console host's third argument, after the program's name and file,
-// when its window is to open full screen.
-inline constexpr const char* kHostFullScreenArgument = "--full-screen";
-
 // The console host's file: the folder of the running program's own
 // executable, then the host's place relative to it where both are
 // installed. Never the current directory, never PATH. Empty when the

@@ -9,8 +9,9 @@
 
 #include "console/console.h"
 #include "console/program_error.h"
-#include "platform/real_clock.h"
-#include "platform/real_futex.h"
+#include "link/futex.h"
+#include "link/monotonic_clock.h"
+#include "link/own_executable.h"
 #include "platform/real_sound_wake.h"
 #include "services/local_time.h"
 #include "services/program_main.h"
@@ -68,13 +69,6 @@ void RealPlatform::reportFatal(std::string_view message) {
     // is restored.
     std::fprintf(stderr, "%s: %.*s\n", programName_.c_str(), static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
-}
-
-std::string ownExecutablePath() {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return {};
-    return std::string(exe, static_cast<std::size_t>(n));
 }
 
 std::string partnerProgramPath(std::string_view name) {

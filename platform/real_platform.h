@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/platform.h"
-#include "platform/real_shared_console.h"
+#include "link/shared_console.h"
 
 namespace zel {
 
@@ -38,10 +38,6 @@ private:
 // in the pupil's folder is never run. Empty when the name is not a bare
 // program name or the executable's folder cannot be found.
 std::string partnerProgramPath(std::string_view name);
-
-// The running program's own executable (/proc/self/exe); empty when it
-// cannot be read.
-std::string ownExecutablePath();
 
 class Console;
 

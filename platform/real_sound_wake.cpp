@@ -1,8 +1,8 @@
 #include "platform/real_sound_wake.h"
 
 #include "console/sound/sound_queue.h"
-#include "platform/real_clock.h"
-#include "platform/real_futex.h"
+#include "link/futex.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 namespace {

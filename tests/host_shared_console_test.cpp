@@ -14,9 +14,9 @@
 
 #include "console/program_error.h"
 #include "console/screen_text.h"
-#include "platform/real_futex.h"
+#include "link/futex.h"
+#include "link/shared_console.h"
 #include "platform/real_platform.h"
-#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

@@ -13,9 +13,9 @@
 #include "console/sound/sound_queue.h"
 #include "console/speaker.h"
 #include "host/audio/audio_silent_clock.h"
-#include "platform/real_clock.h"
+#include "link/monotonic_clock.h"
+#include "link/shared_console.h"
 #include "platform/real_platform.h"
-#include "platform/real_shared_console.h"
 
 namespace zel {
 namespace {

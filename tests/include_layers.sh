@@ -2,6 +2,9 @@
 # Every include of the project's own headers names its folder from the top
 # of the tree, and no folder includes one above it in the layering:
 #   console <- services <- platform <- the programs (game, menu)
+#   console <- link <- platform, and link <- host: the link the host and the
+#     programs share; the host reaches neither the services nor the
+#     programs' platform
 #   console <- render <- host (terminal, audio, window) and web
 # nothing but host/ (and the tests, benchmarks and fuzz targets) includes
 # host/, and of host's rooms only the window reaches into audio (its
@@ -14,16 +17,17 @@ cd "$root"
 declare -A allowed=(
   [console]="console"
   [services]="console services"
-  [platform]="console services platform"
+  [link]="console link"
+  [platform]="console services link platform"
   [headless]="console headless"
   [render]="console render"
   [game]="console services platform game"
   [menu]="console services platform menu"
   [web]="console services render game menu web"
-  [host]="console platform render host"
-  [host/terminal]="console platform host/display.h host/terminal"
-  [host/audio]="console platform host/audio"
-  [host/window]="console platform render host/display.h host/audio host/window"
+  [host]="console link render host"
+  [host/terminal]="console link host/display.h host/terminal"
+  [host/audio]="console link host/audio"
+  [host/window]="console link render host/display.h host/audio host/window"
 )
 
 status=0
@@ -44,5 +48,5 @@ while IFS= read -r file; do
     done
     [ $ok -eq 1 ] || { echo "$file: includes \"$inc\", above its layer ($layer)"; status=1; }
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find console services platform headless render game menu web host tests bench fuzz -name '*.h' -o -name '*.cpp' | sort)
+done < <(find console services link platform headless render game menu web host tests bench fuzz -name '*.h' -o -name '*.cpp' | sort)
 exit $status

@@ -4,8 +4,8 @@
 
 #include "console/sound/sound_clock.h"
 #include "console/sound/sound_queue.h"
-#include "platform/real_clock.h"
-#include "platform/real_futex.h"
+#include "link/futex.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 

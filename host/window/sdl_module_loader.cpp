@@ -11,7 +11,7 @@
 
 #include "console/sound/sound_shared.h"
 
-#include "platform/real_platform.h"
+#include "link/own_executable.h"
 
 namespace zel {
 namespace {

@@ -13,7 +13,7 @@
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_watcher.h"
-#include "platform/real_clock.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/real_shared_console.h"
+#include "link/shared_console.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>

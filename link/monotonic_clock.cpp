@@ -1,4 +1,4 @@
-#include "platform/real_clock.h"
+#include "link/monotonic_clock.h"
 
 #include <ctime>
 

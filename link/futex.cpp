@@ -1,4 +1,4 @@
-#include "platform/real_futex.h"
+#include "link/futex.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
