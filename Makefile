@@ -13,7 +13,7 @@ MAKEFLAGS += --no-print-directory
 CMAKE_BUILD_FLAGS =
 endif
 
-.PHONY: play test build setup sanitize tidy format deb web clean
+.PHONY: play test build setup sanitize tidy format deb autopkgtest web clean
 
 setup:
 	@scripts/setup.sh test
@@ -52,6 +52,16 @@ tidy: build
 deb:
 	@scripts/setup.sh deb
 	JOBS=$(JOBS) scripts/deb.sh $(BUILD)/deb
+
+# The package's own tests (debian/tests) on the package make deb built,
+# installed on this machine for them (autopkgtest's null runner, as root)
+# and removed again unless it was installed before.
+autopkgtest:
+	@scripts/setup.sh deb
+	@before=$$(dpkg-query -W -f='$${Status}' zelplay 2>/dev/null || true); \
+	  autopkgtest $(BUILD)/deb/zelplay_*.changes -- null; status=$$?; \
+	  case "$$before" in *"ok installed"*) ;; *) apt-get remove -y zelplay >/dev/null 2>&1 || true ;; esac; \
+	  exit $$status
 
 # The game as a web page: static files (HTML, JavaScript, WebAssembly) in
 # build-web/site, built with emscripten; the glyph table comes from a tool of

@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # Builds the Debian package as Debian builds it, with dpkg-buildpackage from
 # debian/, in a copy of the source tree under OUT (build/deb by default), so
-# that nothing is written outside the project's folder; then checks it with
-# lintian, which must report no error and no warning. The .deb is left in
+# that nothing is written outside the project's folder: the upstream tarball
+# (zelplay_VERSION.orig.tar.xz, the tree without debian/), the source
+# package and the binary package; then checks them with lintian, which must
+# report no error, no warning and nothing pedantic. The .deb is left in
 # OUT. JOBS sets the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-build/deb}
 version=$(dpkg-parsechangelog -S Version)
-src="$out/zelplay-$version"
+upstream=${version%-*}
 rm -rf "$out"
-mkdir -p "$src"
+mkdir -p "$out"
 out=$(cd "$out" && pwd)
-src="$out/zelplay-$version"
+src="$out/zelplay-$upstream"
+mkdir -p "$src"
 
-# The tree without builds and without git's own files.
-tar --exclude='./build*' --exclude='./.git' --exclude='./Testing' -cf - . | tar -xf - -C "$src"
+# The tree without builds, git's own files or the browser test's modules.
+tar --exclude='./build*' --exclude='./.git' --exclude='./Testing' --exclude='./tests/web/node_modules' \
+  -cf - . | tar -xf - -C "$src"
+# The upstream tarball: the same tree, debian/ left out, files in a fixed
+# order with fixed owners, so that it is the same for the same tree.
+tar --sort=name --owner=0 --group=0 --numeric-owner --exclude="zelplay-$upstream/debian" \
+  -C "$out" -cJf "$out/zelplay_$upstream.orig.tar.xz" "zelplay-$upstream"
 
-(cd "$src" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -b -us -uc)
+(cd "$src" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc)
 
 changes=$(ls "$out"/zelplay_"$version"_*.changes)
-lintian --info --display-info --fail-on error,warning "$changes"
+lintian --info --display-info --pedantic --fail-on error,warning,pedantic "$changes"
 ls "$out"/*.deb

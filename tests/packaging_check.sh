@@ -14,7 +14,8 @@ version=${3:?$usage}
 checked=0
 failures=0
 
-changelog=$(sed -n '1s/^zelplay (\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
+# The changelog's version less the Debian revision (0.1.0-1 is 0.1.0).
+changelog=$(sed -n '1s/^zelplay (\([^)-]*\)\(-[^)]*\)\{0,1\}).*/\1/p' "$source_dir/debian/changelog")
 [ "$changelog" = "$version" ] || { echo "debian/changelog is at $changelog, the build at $version"; failures=$((failures + 1)); }
 grep -qF "<release version=\"$version\"" "$source_dir/packaging/zelplay.metainfo.xml" ||
     { echo "the metainfo has no release $version"; failures=$((failures + 1)); }
