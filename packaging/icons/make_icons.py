@@ -10,6 +10,10 @@ square block of pixels and the icon stays sharp at every size.
                            and the window's own copy in the host
     make_icons.py --check  exit status 1 when a written file differs from
                            what this picture gives
+    make_icons.py --web DIR  writes the web page's icons into DIR: 192 and
+                           512 pixels, a maskable 512 (the picture inside
+                           the safe circle on the blue ground) and
+                           favicon.ico (16 and 32 pixels)
 
 Only the standard library (zlib) is used.
 """
@@ -62,22 +66,27 @@ def cells():
                 yield x, y, PALETTE[int(ch, 16)]
 
 
-def rgba_rows(size):
-    """The picture at size x size: rows of RGBA bytes."""
-    block = size // 16
+def rgba_rows(size, block=None, ground=None):
+    """The picture at size x size: rows of RGBA bytes. With a block (pixels
+    a cell) smaller than size // 16 the picture stands in the middle, on
+    the ground colour (else transparent) all round."""
+    block = block or size // 16
+    margin = (size - 16 * block) // 2
     colour = {(x, y): rgb for x, y, rgb in cells()}
     rows = []
     for py in range(size):
         row = bytearray()
         for px in range(size):
-            rgb = colour.get((px // block, py // block))
+            inside = margin <= px < margin + 16 * block and margin <= py < margin + 16 * block
+            rgb = colour.get(((px - margin) // block, (py - margin) // block)) if inside else None
+            rgb = ground if rgb is None else rgb
             row += b"\0\0\0\0" if rgb is None else bytes([rgb >> 16, (rgb >> 8) & 255, rgb & 255, 255])
         rows.append(bytes(row))
     return rows
 
 
-def png(size):
-    raw = b"".join(b"\0" + row for row in rgba_rows(size))
+def png(size, block=None, ground=None):
+    raw = b"".join(b"\0" + row for row in rgba_rows(size, block, ground))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
@@ -150,7 +159,41 @@ def outputs():
     return files
 
 
+# A maskable icon's safe zone is the circle of 80 % of its width: the
+# picture's cells there, 18 pixels each (the ladder's corners well inside),
+# on the picture's blue ground.
+MASKABLE_BLOCK = 18
+GROUND = PALETTE[1]
+
+
+def ico(sizes):
+    """A favicon.ico holding one PNG of each size."""
+    images = [png(n) for n in sizes]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for n, data in zip(sizes, images):
+        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b"".join(images)
+
+
+def write_web(folder):
+    files = {
+        "icon-192.png": png(192),
+        "icon-512.png": png(512),
+        "icon-maskable-512.png": png(512, MASKABLE_BLOCK, GROUND),
+        "favicon.ico": ico([16, 32]),
+    }
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--web":
+        return write_web(sys.argv[2])
     check = sys.argv[1:] == ["--check"]
     differ = []
     for path, (data, kind) in outputs().items():

@@ -2,7 +2,9 @@
 # The page in a real browser: serves the built site from a local server and
 # runs the page's tests of tests/web in Debian's headless Chromium through
 # puppeteer-core: page_e2e.mjs (played from a keyboard), touch_e2e.mjs
-# (phones, tablets, Chromebooks by touch). Skipped (77) where the page was not built (no emscripten)
+# (phones, tablets, Chromebooks by touch), offline_e2e.mjs (offline, the
+# app's installability, a new build replacing the old). The server serves a
+# copy of the site, which the offline test changes. Skipped (77) where the page was not built (no emscripten)
 # or Chromium, node or the driver are missing.
 # Usage: web_e2e.sh SITE_DIR OUT_DIR
 set -eu
@@ -17,6 +19,9 @@ command -v node >/dev/null 2>&1 || { echo "node not found"; exit 77; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "puppeteer-core not installed (scripts/setup.sh installs it)"; exit 77; }
 
 mkdir -p "$out"
+served="$out/site"
+rm -rf "$served"
+cp -r "$site" "$served"
 log=$(mktemp)
 server=
 cleanup() {
@@ -26,7 +31,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # Port 0: the system picks a free one, which the server names.
-python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$log" 2>&1 &
+python3 -u -m http.server --bind 127.0.0.1 --directory "$served" 0 >"$log" 2>&1 &
 server=$!
 port=
 for _ in $(seq 100); do
@@ -36,7 +41,7 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "the local web server did not start"; cat "$log"; exit 1; }
 
-for t in page_e2e touch_e2e; do
+for t in page_e2e touch_e2e offline_e2e; do
     echo "== $t"
-    node "$here/$t.mjs" "http://127.0.0.1:$port/index.html" "$out"
+    node "$here/$t.mjs" "http://127.0.0.1:$port/index.html" "$out" "$served"
 done

@@ -495,6 +495,7 @@
     onRuntimeInitialized() {
       ready = true;
       probe.ready = true;
+      window.dispatchEvent(new Event("zelplay-ready"));
       if (wanted) runSession();
     },
     onAbort: fail,

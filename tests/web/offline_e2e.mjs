@@ -1,0 +1,106 @@
+// The page offline and as an app (Debian's Chromium, headless): Chromium's
+// installability check finds nothing missing, the page reloaded with the
+// network gone plays, and a new build on the server replaces the old one
+// as a whole, while a build whose files do not match (a half-finished
+// copy to the server) is never taken.
+// Usage: node offline_e2e.mjs URL SCREENSHOT_DIR SITE_DIR
+// SITE_DIR is the folder the server serves; the test changes its files.
+import crypto from "node:crypto";
+import fs from "node:fs";
+import { answerOf, checks, launch, problemOf, sleep } from "./helpers.mjs";
+
+const [url, shots, site] = process.argv.slice(2);
+const browser = await launch();
+const page = await browser.newPage();
+const c = checks(browser, page, shots, "offline_e2e");
+
+const swPath = `${site}/sw.js`;
+const sha256 = (data) => crypto.createHash("sha256").update(data).digest("hex");
+
+// A new build on the server: page.js changed, and a service worker that
+// lists it (and, unless `stale`, its new hash) under a new build name.
+function deploy(marker, { stale = false } = {}) {
+  fs.appendFileSync(`${site}/page.js`, `\n// ${marker}\n`);
+  let sw = fs.readFileSync(swPath, "utf8");
+  const hash = sha256(fs.readFileSync(`${site}/page.js`));
+  if (!stale) sw = sw.replace(/("page\.js": ")[0-9a-f]+/, `$1${hash}`);
+  sw = sw.replace(/const kBuild = "[^"]*"/, `const kBuild = "${marker}"`);
+  fs.writeFileSync(swPath, sw);
+}
+
+const caches = () => page.evaluate(async () => (await window.caches.keys()).sort());
+const servedPageJs = () =>
+  page.evaluate(async () => (await (await fetch("page.js")).text()).split("\n").filter((l) => l.startsWith("// build")));
+
+async function playOneProblem(what) {
+  await page.waitForFunction(() => window.zelplay && window.zelplay.ready, { timeout: 15000 });
+  await page.keyboard.press("Space");
+  await c.waitText("select->:");
+  await page.keyboard.press("1");
+  const rows = await c.waitFor(`a problem (${what})`, (r) => problemOf(r) !== null && r.some((l) => l.includes("F2=MENU")));
+  const p = problemOf(rows);
+  for (const ch of String(answerOf(p)) + "\r") await page.keyboard.press(ch === "\r" ? "Enter" : ch);
+  await c.waitFor(`the next problem (${what})`, (r) => {
+    const n = problemOf(r);
+    return n !== null && n.row === p.row - 2;
+  });
+}
+
+try {
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(url, { waitUntil: "load" });
+  // The first visit: the service worker fills its cache and takes the page.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  const first = await caches();
+  if (first.length !== 1 || !/^zelplay-[0-9a-f]{16}$/.test(first[0])) await c.fail(`the caches: ${first}`);
+
+  // Installable: Chromium's own check finds nothing missing.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  if (installabilityErrors.length)
+    await c.fail("installability errors: " + installabilityErrors.map((e) => e.errorId).join(", "));
+  const manifest = await cdp.send("Page.getAppManifest");
+  if (!manifest.url.endsWith("manifest.webmanifest") || (manifest.errors || []).length)
+    await c.fail("the manifest: " + JSON.stringify(manifest.errors));
+
+  // The network gone: the page loads again from the cache and plays.
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  await playOneProblem("offline");
+  await page.screenshot({ path: `${shots}/offline_game.png` });
+  await page.setOfflineMode(false);
+
+  // A new build on the server: the next visit finds it, and on the start
+  // screen the page takes it, all of it.
+  deploy("build-two");
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(
+    async () => (await caches.keys()).includes("zelplay-build-two") && navigator.serviceWorker.controller !== null,
+    { timeout: 15000 },
+  );
+  await sleep(500);
+  await page.waitForFunction(() => window.zelplay && window.zelplay.ready, { timeout: 15000 });
+  let marks = await servedPageJs();
+  if (JSON.stringify(marks) !== JSON.stringify(["// build-two"])) await c.fail(`page.js after the update: ${marks}`);
+  if (JSON.stringify(await caches()) !== JSON.stringify(["zelplay-build-two"]))
+    await c.fail(`the caches after the update: ${await caches()}`);
+
+  // A copy to the server cut short: the new service worker's list does not
+  // match the files. It is not taken; the page stays whole on build two,
+  // offline too.
+  deploy("build-three", { stale: true });
+  await page.reload({ waitUntil: "load" });
+  await sleep(2000);
+  if (JSON.stringify(await caches()) !== JSON.stringify(["zelplay-build-two"]))
+    await c.fail(`the caches after a mismatched build: ${await caches()}`);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  marks = await servedPageJs();
+  if (JSON.stringify(marks) !== JSON.stringify(["// build-two"])) await c.fail(`page.js offline: ${marks}`);
+  await playOneProblem("build two offline");
+  await c.noProblems();
+} catch (e) {
+  await c.fail(e.stack || String(e));
+}
+await browser.close();
+console.log("offline end-to-end passed");
