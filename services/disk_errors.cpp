@@ -12,7 +12,8 @@ struct ErrnoCode {
     int code;
 };
 
-// Keep this table and the one in docs/menu.md the same.
+// The table of docs/menu.md, which tests/disk_errors_test.cpp checks this
+// one against.
 constexpr ErrnoCode kDiskErrors[] = {
     // Write-protected: the folder or the file system refuses writing.
     {EACCES, kPermissionDenied},

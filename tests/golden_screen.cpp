@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "console/cp437.h"
@@ -58,13 +59,19 @@ std::string padded(const std::string& row, int glyphs) {
     return have >= glyphs ? row : row + std::string(static_cast<std::size_t>(glyphs - have), ' ');
 }
 
+// A row's text without the blanks at its end.
+std::string trimmedRow(const Page& page, int row) {
+    std::string text = rowGlyphs(page, row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 // The page in the form expectScreen takes, for pasting into a test.
 std::string pictureOf(const Page& page) {
     std::ostringstream out;
     out << "{\n";
     for (int row = 1; row <= kRows; ++row) {
-        std::string text = rowGlyphs(page, row);
-        while (!text.empty() && text.back() == ' ') text.pop_back();
+        const std::string text = trimmedRow(page, row);
         std::string quoted;
         for (const char c : text) {
             if (c == '"' || c == '\\') quoted.push_back('\\');
@@ -76,6 +83,41 @@ std::string pictureOf(const Page& page) {
     for (int row = 1; row <= kRows; ++row) out << "    \"" << colourRuns(page, row) << "\",\n";
     out << "}";
     return out.str();
+}
+
+// The page as a picture file holds it.
+std::string pictureFileOf(const Page& page) {
+    std::ostringstream out;
+    for (int row = 1; row <= kRows; ++row) out << trimmedRow(page, row) << "\n";
+    for (int row = 1; row <= kRows; ++row) out << colourRuns(page, row) << "\n";
+    return out.str();
+}
+
+// What differs between the page and the picture, row by row ("" when
+// nothing does).
+std::string differences(const Page& page, const std::vector<std::string>& text,
+                        const std::vector<std::string>& colours) {
+    std::string faults;
+    if (text.size() != static_cast<std::size_t>(kRows))
+        faults += "the picture has " + std::to_string(text.size()) + " rows of text, not 25\n";
+    if (!colours.empty() && colours.size() != static_cast<std::size_t>(kRows))
+        faults += "the picture has " + std::to_string(colours.size()) + " rows of colours, not 25\n";
+    for (int row = 1; row <= kRows; ++row) {
+        const auto i = static_cast<std::size_t>(row - 1);
+        const std::string shown = rowGlyphs(page, row);
+        std::ostringstream fault;
+        if (i < text.size() && padded(text[i], kCols) != shown)
+            fault << "row " << row << " text\n  expected: |" << padded(text[i], kCols) << "|\n  shown:    |" << shown
+                  << "|\n";
+        if (i < colours.size()) {
+            const std::string want = normalColourRuns(colours[i]);
+            const std::string got = colourRuns(page, row);
+            if (want != got)
+                fault << "row " << row << " colours\n  expected: " << want << "\n  shown:    " << got << "\n";
+        }
+        faults += fault.str();
+    }
+    return faults;
 }
 
 }  // namespace
@@ -133,27 +175,24 @@ std::string rowGlyphs(const Page& page, int row, int col, int n) {
 
 void expectScreen(const Page& page, const std::vector<std::string>& text, const std::vector<std::string>& colours,
                   const char* file, int line) {
-    std::string faults;
-    if (text.size() != static_cast<std::size_t>(kRows))
-        faults += "the picture has " + std::to_string(text.size()) + " rows of text, not 25\n";
-    if (!colours.empty() && colours.size() != static_cast<std::size_t>(kRows))
-        faults += "the picture has " + std::to_string(colours.size()) + " rows of colours, not 25\n";
-    for (int row = 1; row <= kRows; ++row) {
-        const auto i = static_cast<std::size_t>(row - 1);
-        const std::string shown = rowGlyphs(page, row);
-        std::ostringstream fault;
-        if (i < text.size() && padded(text[i], kCols) != shown)
-            fault << "row " << row << " text\n  expected: |" << padded(text[i], kCols) << "|\n  shown:    |" << shown
-                  << "|\n";
-        if (i < colours.size()) {
-            const std::string want = normalColourRuns(colours[i]);
-            const std::string got = colourRuns(page, row);
-            if (want != got)
-                fault << "row " << row << " colours\n  expected: " << want << "\n  shown:    " << got << "\n";
-        }
-        faults += fault.str();
-    }
+    const std::string faults = differences(page, text, colours);
     if (!faults.empty()) ADD_FAILURE_AT(file, line) << faults << "the page as it is:\n" << pictureOf(page);
+}
+
+void expectScreenAsInFile(const Page& page, const std::string& path, const char* file, int line) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string row; std::getline(in, row);) lines.push_back(row);
+    std::string faults;
+    if (!in.eof())
+        faults = "cannot read the picture\n";
+    else if (lines.size() != 2 * static_cast<std::size_t>(kRows))
+        faults = "the picture has " + std::to_string(lines.size()) + " lines, not 25 of text and 25 of colours\n";
+    else
+        faults = differences(page, {lines.begin(), lines.begin() + kRows}, {lines.begin() + kRows, lines.end()});
+    if (!faults.empty())
+        ADD_FAILURE_AT(file, line) << path << ": " << faults << "the page as it is, as its file holds it:\n"
+                                   << pictureFileOf(page);
 }
 
 void expectScreen(const ConsoleMemory& mem, int page, const std::vector<std::string>& text,

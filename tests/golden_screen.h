@@ -43,4 +43,9 @@ void expectScreen(const ConsoleMemory& mem, int page, const std::vector<std::str
                   const std::vector<std::string>& colours, const char* file = __builtin_FILE(),
                   int line = __builtin_LINE());
 
+// The same against a picture kept in a file: 25 lines of text, then 25 of
+// colour runs. A mismatch prints the page in the file's form.
+void expectScreenAsInFile(const Page& page, const std::string& path, const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE());
+
 }  // namespace zel

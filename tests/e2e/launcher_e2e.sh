@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The desktop's launcher in a terminal (tmux): it starts the menu in
 # $XDG_STATE_HOME/zelplay, or ~/.local/state/zelplay when that is unset or
 # relative, makes that folder (private to the user) when missing, and
@@ -7,24 +7,12 @@
 set -eu
 
 launcher=${1:?usage: launcher_e2e.sh LAUNCHER}
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found"; exit 77; }
 [ -x "$launcher" ] || { echo "no launcher at $launcher"; exit 1; }
 launcher=$(readlink -f "$launcher")
+# $work, tm, fail, wait_for and finish.
+source "$(dirname "$0")/lib/tmux.sh"
 
-work=$(mktemp -d)
-sock="zel-launcher-e2e-$$"
-cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    tmux -L "$sock" capture-pane -p 2>/dev/null | sed -e '/^ *$/d' || true
-    failures=$((failures + 1))
-}
+screen() { tm capture-pane -p | tr -d ' '; }
 
 # Starts the launcher from $work/here with the given state variable (or
 # none), waits for the menu, quits it with 4 and checks that the hand-off
@@ -34,19 +22,13 @@ try() {
     rm -rf "$work/home" "$work/here" "$work/state" "$work/status"
     mkdir -p "$work/home" "$work/here"
     if [ "$state" = unset ]; then env=""; else env="XDG_STATE_HOME='$state'"; fi
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 30 -c "$work/here" \
+    tm new-session -d -x 80 -y 30 -c "$work/here" \
         "env -u XDG_STATE_HOME HOME='$work/home' $env '$launcher'; echo \$? > '$work/status'; sleep 60"
-    i=0
-    until tmux -L "$sock" capture-pane -p | tr -d ' ' | grep -qF "4..quit"; do
-        i=$((i + 1))
-        if [ "$i" -gt 150 ]; then
-            fail "XDG_STATE_HOME=$state: the menu never appeared"
-            tmux -L "$sock" kill-server 2>/dev/null || true
-            return
-        fi
-        sleep 0.1
-    done
-    tmux -L "$sock" send-keys 4
+    if ! wait_for -F "4..quit" "XDG_STATE_HOME=$state: the menu"; then
+        tm kill-server 2>/dev/null || true
+        return
+    fi
+    tm send-keys 4
     i=0
     while [ ! -s "$work/status" ] && [ "$i" -le 150 ]; do i=$((i + 1)); sleep 0.1; done
     [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "XDG_STATE_HOME=$state: the menu ended with $(cat "$work/status" 2>/dev/null)"
@@ -54,7 +36,7 @@ try() {
     [ "$(stat -c %a "$expected")" = 700 ] || fail "XDG_STATE_HOME=$state: $expected is not private"
     [ -z "$(ls -A "$work/here")" ] || fail "XDG_STATE_HOME=$state: something was left in the starting folder"
     [ ! -e "$work/home/Zelplay.DAT" ] || fail "XDG_STATE_HOME=$state: Zelplay.DAT in the home folder"
-    tmux -L "$sock" kill-server 2>/dev/null || true
+    tm kill-server 2>/dev/null || true
 }
 
 # The desktop entry's action ("Play full screen") passes its argument on
@@ -70,5 +52,4 @@ try unset "$work/home/.local/state/zelplay"
 try "$work/state" "$work/state/zelplay"
 try "relative/state" "$work/home/.local/state/zelplay"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "launcher passed"
+finish "launcher passed"

@@ -11,22 +11,10 @@ set -uo pipefail
 
 probes=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-socket="zel-e2e-$$"
-tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# $work, tm, fail, wait_for and finish.
+source "$(dirname "$0")/lib/tmux.sh"
 
 screen() { tm capture-pane -t e2e -p "$@"; }
-
-# fail and wait_for.
-source "$(dirname "$0")/e2e_lib.sh"
 
 # Double-width text: "PROBE A" stands on the screen as "P R O B E   A".
 wide() { sed -e 's/./& /g' -e 's/ $//' <<<"$1"; }
@@ -417,8 +405,4 @@ done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc in the game"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all passed"
+finish

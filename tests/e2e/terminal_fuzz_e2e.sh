@@ -19,18 +19,10 @@ set -uo pipefail
 bin=$(cd "$1" && pwd)
 seed=${2:-${ZEL_FUZZ_SEED:-20261221}}
 total_bytes=${ZEL_FUZZ_BYTES:-3000}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-tm() { tmux -S "$work/socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, tm, fail, wait_for and finish.
+source "$(dirname "$0")/lib/tmux.sh"
 
 screen() { tm capture-pane -t fuzz -p "$@"; }
-source "$(dirname "$0")/e2e_lib.sh"
 echo "seed $seed, $total_bytes bytes"
 
 # --- The generator ----------------------------------------------------------
@@ -209,8 +201,5 @@ cmp -s "$work/before" "$work/after" || fail "the terminal settings were not rest
 [ "$(tm display -p -t fuzz '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}')" = "0 1 0 0" ] \
   || fail "the screen modes were not restored"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s) with seed $seed"
-  exit 1
-fi
-echo "all passed"
+[ "$failures" -eq 0 ] || echo "seed $seed"
+finish

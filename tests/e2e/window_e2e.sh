@@ -23,42 +23,27 @@ set -uo pipefail
 
 probes=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
-command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed: skipped"; exit 77; }
-command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed: skipped"; exit 77; }
+# $work, start_xvfb, fail, wait_for and finish.
+source "$(dirname "$0")/lib/xvfb.sh"
+needs xdotool
 [ -x "$probes/x_window_tool" ] || { echo "x_window_tool was not built (no Xlib): skipped"; exit 77; }
 ls /usr/share/consolefonts/*-VGA16.psf.gz >/dev/null 2>&1 || { echo "no console fonts: skipped"; exit 77; }
 
-work=$(mktemp -d)
-xvfb=
+# A display of its own, 1600 x 1000; the session and the window manager
+# started on it go before it.
+start_xvfb 1600x1000x24
 host=
-cleanup() {
-  [ -n "$host" ] && kill -KILL "$host" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+wm=
+at_exit '[ -z "$host" ] || kill -KILL "$host"; [ -z "$wm" ] || kill "$wm"'
 : >"$work/firsts.txt"
-
-# A display of its own: Xvfb picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
 # No such audio driver: no audio device opens, and the bell flashes the
 # window.
 export SDL_AUDIODRIVER=none
-
 
 # The window's picture as 25 lines of text.
 screen() { "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" && "$probes/window_frame_text" "$work/frame.ppm"; }
 # One cell (row, column): "code foreground background", then its pixel rows.
 cell() { "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" && "$probes/window_frame_text" "$work/frame.ppm" cell "$1" "$2"; }
-
-# fail and wait_for.
-source "$(dirname "$0")/e2e_lib.sh"
 
 # Waits until the cell reads "code foreground background".
 wait_for_cell() {
@@ -205,7 +190,6 @@ first_pictures() {
           label, k, n[k], sd[k] / n[k], md[k], ss[k] / n[k], ms[k] }' "$work/firsts.txt"
 }
 
-wm=
 start_wm() {
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
@@ -228,8 +212,7 @@ if [ "$starts_only" = 1 ]; then
     first_pictures openbox
     stop_wm
   fi
-  [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-  echo "all passed"
+  finish
   exit 0
 fi
 
@@ -515,8 +498,4 @@ if have_wm; then
   stop_wm
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all passed"
+finish

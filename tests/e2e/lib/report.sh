@@ -1,0 +1,42 @@
+# Failures and waiting for the screen. The script defines screen() (the
+# picture as text); the programs' standard error, where the script keeps
+# it, is $work/err.txt.
+
+failures=0
+# Counts a failure and shows what was on the screen and on standard error.
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  screen 2>/dev/null | sed -e '/^ *$/d' || true
+  echo "---- standard error ----"
+  cat "$work/err.txt" 2>/dev/null || true
+  echo "----------------"
+  failures=$((failures + 1))
+}
+
+# Waits until the screen shows the pattern (grep -E; after -F a plain
+# text), at most 15 s: longer than any step takes on a machine busy with
+# other builds.
+wait_for() {
+  local how=-E
+  if [ "$1" = -F ]; then
+    how=-F
+    shift
+  fi
+  local pattern=$1 what=${2:-$1} i
+  for ((i = 0; i < 300; i++)); do
+    screen | grep -q "$how" -- "$pattern" && return 0
+    sleep 0.05
+  done
+  fail "waited for: $what"
+  return 1
+}
+
+# The end: status 1 after any failure, with their number.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+  fi
+  echo "${1:-all passed}"
+}
