@@ -157,14 +157,15 @@ std::vector<AxisSample> axisSamples(int out, int in) {
 
 FrameLayout frameLayout(int width, int height) {
     FrameLayout l;
-    l.width = width;
-    l.height = height;
-    // 4:3 exactly: a width of 4n, a height of 3n.
-    const int n = std::max(1, std::min(width / 4, height / 3));
+    l.width = std::max(0, width);
+    l.height = std::max(0, height);
+    // 4:3 exactly: a width of 4n, a height of 3n; a frame smaller than
+    // 4 x 3 has no picture (n = 0), only the border colour.
+    const int n = std::min(l.width / 4, l.height / 3);
     l.pictureWidth = 4 * n;
     l.pictureHeight = 3 * n;
-    l.left = (width - l.pictureWidth) / 2;
-    l.top = (height - l.pictureHeight) / 2;
+    l.left = (l.width - l.pictureWidth) / 2;
+    l.top = (l.height - l.pictureHeight) / 2;
     l.columns = axisSamples(l.pictureWidth, kPictureWidth);
     l.rows = axisSamples(l.pictureHeight, kPictureHeight);
     l.cellColumns = cellSpans(l.columns, kCols, l.left);

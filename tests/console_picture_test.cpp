@@ -4,6 +4,9 @@
 // the whole frame would draw it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "render/console_picture.h"
 
 namespace zel {
@@ -90,6 +93,97 @@ TEST(WindowRender, LayoutIsTheLargestCentredFourByThree) {
         EXPECT_EQ(l.top, c.top) << c.w << "x" << c.h;
         EXPECT_EQ(l.pictureWidth * 3, l.pictureHeight * 4);
     }
+}
+
+// Everything the layout gives lies in its frame and in the picture: the
+// 4:3 rectangle, the samples' picture pixels, every cell's span; and it is
+// the largest 4:3 rectangle that fits.
+testing::AssertionResult layoutInside(const FrameLayout& l, int width, int height) {
+    const auto fail = [&]() { return testing::AssertionFailure() << width << "x" << height << ": "; };
+    if (l.width != width || l.height != height) return fail() << "frame " << l.width << "x" << l.height;
+    if (l.pictureWidth * 3 != l.pictureHeight * 4 || l.pictureWidth < 0) return fail() << "not 4:3";
+    if (l.left < 0 || l.top < 0 || l.left + l.pictureWidth > width || l.top + l.pictureHeight > height)
+        return fail() << "picture " << l.pictureWidth << "x" << l.pictureHeight << " at " << l.left << "," << l.top;
+    if (l.pictureWidth + 4 <= width && l.pictureHeight + 3 <= height) return fail() << "not the largest";
+    if (l.columns.size() != static_cast<std::size_t>(l.pictureWidth) ||
+        l.rows.size() != static_cast<std::size_t>(l.pictureHeight))
+        return fail() << "samples";
+    for (const AxisSample& s : l.columns)
+        if (s.a >= kPictureWidth || s.b >= kPictureWidth) return fail() << "column sample " << s.a << "," << s.b;
+    for (const AxisSample& s : l.rows)
+        if (s.a >= kPictureHeight || s.b >= kPictureHeight) return fail() << "row sample " << s.a << "," << s.b;
+    if (l.cellColumns.size() != kCols || l.cellRows.size() != kRows) return fail() << "cell spans";
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kCols; ++col) {
+            const PixelRect c = cellRect(l, row, col);
+            if (c.w < 0 || c.h < 0 || c.x < l.left || c.y < l.top || c.x + c.w > l.left + l.pictureWidth ||
+                c.y + c.h > l.top + l.pictureHeight)
+                return fail() << "cell " << row << "," << col << " at " << c.x << "," << c.y << " " << c.w << "x"
+                              << c.h;
+        }
+    return testing::AssertionSuccess();
+}
+
+// A few cells drawn (the corners, the middle, the cursor's), after the
+// whole frame where `whole`: nothing outside the picture's rectangle but
+// the border, or, without the whole frame, what was there before.
+void expectDrawnInside(int width, int height, bool whole = true) {
+    const ScreenPicture p = busyPicture();
+    const FrameLayout l = frameLayout(width, height);
+    constexpr std::uint32_t kUntouched = 0x123456;  // no text colour
+    Frame frame(width, height);
+    std::fill(frame.pixels.begin(), frame.pixels.end(), kUntouched);
+    if (whole) renderFrame(p, testGlyphs(), Look{}, l, frame);
+    for (const auto& [row, col] :
+         {std::pair{0, 0}, std::pair{0, 39}, std::pair{12, 20}, std::pair{7, 19}, std::pair{24, 0}, std::pair{24, 39}})
+        renderCell(p, testGlyphs(), row, col, Look{false, false}, l, frame);
+    const std::uint32_t outside = whole ? textRgb(p.border) : kUntouched;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inPicture =
+                x >= l.left && x < l.left + l.pictureWidth && y >= l.top && y < l.top + l.pictureHeight;
+            if (!inPicture && frame.at(x, y) != outside) {
+                ADD_FAILURE() << width << "x" << height << ": pixel " << x << "," << y << " outside the picture";
+                return;
+            }
+        }
+}
+
+// Any size a window manager (or none) may give the window, down to nothing:
+// a frame too small for the 4:3 unit (4 x 3) shows only the border colour.
+TEST(WindowRender, EverySmallFrameDrawsInsideItself) {
+    for (int w = 0; w <= 50; ++w)
+        for (int h = 0; h <= 50; ++h) {
+            const FrameLayout l = frameLayout(w, h);
+            ASSERT_TRUE(layoutInside(l, w, h));
+            EXPECT_EQ(l.pictureWidth == 0, w < 4 || h < 3) << w << "x" << h;
+            // The whole frame around the smallest unit and at some sizes
+            // beyond (the picture at its own size is drawn for each).
+            expectDrawnInside(w, h, w < 5 || h < 4 || (w % 10 == 0 && h % 10 == 0));
+        }
+    const FrameLayout negative = frameLayout(-5, -1);
+    EXPECT_EQ(negative.pictureWidth, 0);
+    EXPECT_EQ(negative.width, 0);
+}
+
+// Seeded random sizes up to 8000 pixels a side; the thin ones (a window
+// squeezed to a line, 1200 x 2) drawn whole.
+TEST(WindowRender, RandomFramesLayOutInsideThemselves) {
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<int> side(0, 8000);
+    std::uniform_int_distribution<int> thin(0, 40);
+    for (int i = 0; i < 3000; ++i) {
+        const int w = side(random);
+        const int h = side(random);
+        ASSERT_TRUE(layoutInside(frameLayout(w, h), w, h));
+    }
+    for (int i = 0; i < 60; ++i) {
+        const int w = side(random);
+        const int h = thin(random);
+        expectDrawnInside(w, h);
+        expectDrawnInside(h, w);
+    }
+    expectDrawnInside(1200, 2);
 }
 
 TEST(WindowRender, NewWindowIsTheLargestFourByThreeWithin85PercentOfTheDesktop) {

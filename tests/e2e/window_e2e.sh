@@ -399,6 +399,29 @@ for size in "1500 950" "700 600" "1280 720"; do
   expect_four_by_three "resized"
 done
 
+echo "== squeezed below the picture's unit (4 x 3) and back: only the border"
+# With no window manager the window takes any size asked, its smallest
+# size being a hint only.
+for size in "1 1" "3 3" "1200 2" "3 3"; do
+  # shellcheck disable=SC2086
+  xdotool windowsize "$wid" $size
+  for ((i = 0; i < 100; i++)); do
+    [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "${size/ /x}" ] && break
+    sleep 0.05
+  done
+  all_border=
+  for ((i = 0; i < 100; i++)); do
+    # box exits 1 when every pixel is the border's red.
+    "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null       && ! "$probes/window_frame_text" "$work/frame.ppm" box AA0000 >/dev/null && { all_border=1; break; }
+    sleep 0.05
+  done
+  [ -n "$all_border" ] || fail "a ${size/ /x} window shows only the border's red"
+  kill -0 "$host" 2>/dev/null || { fail "the session ended in a ${size/ /x} window"; break; }
+done
+xdotool windowsize "$wid" 1000 750
+wait_for_cell 1 1 "69 7 1" "the picture back in a 1000 x 750 window"
+expect_four_by_three "grown again"
+
 press Escape
 expect_end 0 "Esc"
 
