@@ -96,6 +96,8 @@ private:
     bool setUp(std::string& whyNot);
     void loop();
     void handleSignals();
+    void stopHost(int sig);
+    void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
     void endInput();
@@ -233,6 +235,11 @@ void ConsoleHost::loop() {
         if (fds[1].revents & POLLIN) handleSignals();
         if (childEnded_) break;
         if (fds[2].revents & POLLIN) messages_.drain(messageRead_);
+        if (wake.input && !display_->inForeground()) {
+            // Reading the terminal from the background stops a program.
+            stopHost(SIGTTIN);
+            continue;
+        }
         if (wake.input) handleInput(display_->readInput());
         if (childEnded_) break;
         if (fds[0].revents & POLLIN)
@@ -253,17 +260,22 @@ void ConsoleHost::handleSignals() {
         switch (static_cast<int>(info.ssi_signo)) {
             case SIGCHLD: {
                 int status = 0;
-                if (waitpid(child_, &status, WNOHANG) == child_) {
-                    childEnded_ = true;
-                    childStatus_ = status;
+                if (waitpid(child_, &status, WNOHANG | WUNTRACED) != child_) break;
+                if (WIFSTOPPED(status)) {
+                    // The program never stays stopped: nothing but the host
+                    // would ever continue it, and the session would freeze.
+                    kill(child_, SIGCONT);
+                    break;
                 }
+                childEnded_ = true;
+                childStatus_ = status;
                 break;
             }
             case SIGWINCH: resize(); break;
-            case SIGCONT:
-                display_->resumed();
-                display_->draw(*shared_.memory);
-                break;
+            case SIGCONT: continued(); break;
+            case SIGTSTP:
+            case SIGTTIN:
+            case SIGTTOU: stopHost(static_cast<int>(info.ssi_signo)); break;
             case SIGHUP:
                 // The terminal is gone: the program ends as Esc ends it.
                 endInput();
@@ -273,6 +285,35 @@ void ConsoleHost::handleSignals() {
                 return;
         }
     }
+}
+
+// A stop signal: the terminal goes back to the shell while the host is
+// stopped. Continued in the background (bg), the host stops again, as a
+// program that takes the terminal from there is stopped (SIGTTOU), until
+// it is in front (fg). Where it cannot stop (no shell controls its process
+// group any more) and is not in front, its input has ended.
+void ConsoleHost::stopHost(int sig) {
+    display_->suspend();
+    while (stopBySignal(sig) && !display_->inForeground()) sig = SIGTTOU;
+    // The program may have been stopped with the host's whole job.
+    kill(child_, SIGCONT);
+    if (!display_->inForeground()) {
+        endInput();
+        return;
+    }
+    display_->resumed();
+    display_->draw(*shared_.memory);
+}
+
+// Continued after a stop the host could not see coming (SIGSTOP).
+void ConsoleHost::continued() {
+    if (!display_->inForeground()) {
+        stopHost(SIGTTOU);
+        return;
+    }
+    kill(child_, SIGCONT);
+    display_->resumed();
+    display_->draw(*shared_.memory);
 }
 
 void ConsoleHost::stopChild(int status) {

@@ -49,9 +49,16 @@ public:
     virtual void ringBell() = 0;
     // The terminal changed size (SIGWINCH): the next draw starts afresh.
     virtual void resized() = 0;
+    // The host is about to stop (a stop signal): the terminal is given
+    // back to the shell as at the end, the picture stays in the memory.
+    virtual void suspend() {}
     // The host goes on after it was stopped (SIGCONT): whatever another
     // program did to the terminal meanwhile is undone at the next draw.
     virtual void resumed() {}
+    // The host may use its terminal: its process group is the terminal's
+    // foreground (always, for a window). A host continued in the background
+    // stops again, as a program taking the terminal from there does.
+    virtual bool inForeground() const { return true; }
 
     // Waits until one of the host's descriptors is ready (their revents
     // are set), the display has input or asks for a draw, or timeoutMs has

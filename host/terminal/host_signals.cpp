@@ -76,10 +76,34 @@ std::size_t copyInto(char* to, std::size_t room, std::string_view from) {
 sigset_t hostSignals() {
     sigset_t s;
     sigemptyset(&s);
-    for (int sig : {SIGCHLD, SIGWINCH, SIGCONT}) sigaddset(&s, sig);
+    for (int sig : {SIGCHLD, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&s, sig);
     for (int sig : kEndingSignals) sigaddset(&s, sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
     return s;
+}
+
+bool stopBySignal(int sig) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    struct sigaction before {};
+    sigaction(sig, &byDefault, &before);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    // Held back, the signal waits for this thread; let through, its default
+    // action stops the process until SIGCONT, which the host's mask keeps
+    // for its signal descriptor.
+    raise(sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    sigprocmask(SIG_BLOCK, &one, nullptr);
+    sigaction(sig, &before, nullptr);
+    // The SIGCONT that continued it is this stop's: taken here.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const timespec now{};
+    return sigtimedwait(&cont, nullptr, &now) == SIGCONT;
 }
 
 void armCrashRestore(int fd, const termios& modes, std::string_view reset, std::string_view sizeBack, int rows,

@@ -18,10 +18,17 @@
 namespace zel {
 
 // The signals the host takes through its signal descriptor: SIGCHLD,
-// SIGWINCH, SIGCONT, SIGHUP (which ends the input) and every other signal
-// whose default action ends a process, but for those a fault raises and
-// SIGKILL; all of those end the session.
+// SIGWINCH, SIGCONT, the stop signals SIGTSTP, SIGTTIN and SIGTTOU (the
+// host gives the terminal back before it stops), SIGHUP (which ends the
+// input) and every other signal whose default action ends a process, but
+// for those a fault raises and SIGKILL; all of those end the session.
 sigset_t hostSignals();
+
+// Stops the process as the stop signal sig (held back in the host's mask)
+// would by its default action, and returns once the process is continued:
+// true then (the SIGCONT taken), false where it did not stop (a process group that no shell
+// controls discards the stop signals).
+bool stopBySignal(int sig);
 
 // What the crash handler gives back to the terminal on the descriptor fd:
 // the modes as they were before the host took the terminal, and the bytes

@@ -151,14 +151,28 @@ void TerminalDisplay::stop() {
     disarmCrashRestore();
 }
 
+void TerminalDisplay::suspend() {
+    if (screen_ == nullptr) return;
+    curs_set(1);
+    endwin();
+    cursorState_ = -1;
+}
+
+bool TerminalDisplay::inForeground() const {
+    const pid_t front = tcgetpgrp(STDIN_FILENO);
+    return front < 0 || front == getpgrp();
+}
+
 void TerminalDisplay::resumed() {
     if (screen_ == nullptr) return;
     // While the host was stopped the shell had the terminal and may have
     // set modes of its own. The terminal is taken again as after endwin:
     // the host's modes and the alternate screen, keypad mode at once (not
     // only at the next read, which would lose the first cursor key), and
-    // the whole picture drawn anew.
-    endwin();
+    // the whole picture drawn anew. Not given back twice: leaving the
+    // alternate screen again would put the cursor back where it stood when
+    // the host first took the terminal.
+    if (isendwin() == FALSE) endwin();
     refresh();
     keypad(stdscr, TRUE);
     cursorState_ = -1;

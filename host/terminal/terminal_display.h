@@ -39,8 +39,11 @@ public:
     void resizeTo(int rows, int cols);
     // Asks the terminal for its size (after SIGWINCH) and resizes to it.
     void resized() override;
+    // Before a stop: the shell's modes and screen back, as at the end.
+    void suspend() override;
     // The host goes on after a stop: the terminal is set up again.
     void resumed() override;
+    bool inForeground() const override;
     // Shows the visible page (or the size request); cheap when nothing
     // changed since the last call.
     void draw(const ConsoleMemory& memory) override;

@@ -207,27 +207,66 @@ for sig in USR1 USR2 ALRM PIPE XCPU XFSZ VTALRM PROF INT QUIT PWR RTMIN SEGV BUS
 done
 
 echo "== stopped and continued"
-# Stopped as Ctrl+Z stops a program in a shell, or by SIGSTOP; the shell
-# takes the terminal back and sets its own modes. After fg the first key,
-# a cursor key, arrives as it should.
-for sig in TSTP STOP; do
+# In the test's shell, which has job control: stopped as Ctrl+Z stops a
+# program (SIGTSTP), as reading or setting the terminal from the background
+# stops one (SIGTTIN, SIGTTOU), by SIGSTOP, or with its whole job. The host
+# gives the terminal back (but under SIGSTOP, which no program sees coming)
+# and the shell takes it and sets its own modes. Continued in the
+# background (bg) it stops again at once, the terminal left to the shell.
+# After fg the first key, a cursor key, arrives as it should.
+for sig in TSTP TTIN TTOU STOP job bg; do
   rm -f "$work/err.txt" "$work/before" "$work/after"
   tm send-keys -t e2e "clear; stty -g > before" Enter
   tm send-keys -t e2e "$probes/zel_probe_a 2> err.txt" Enter
   wait_for "$(wide 'PROBE A')" || continue
   pid=$(probe_pid)
   host=$(awk '{print $4}' "/proc/$pid/stat")
-  kill -s "$sig" "$host"
-  wait_for "Stopped" "the shell's notice of the stopped program (SIG$sig)"
+  case $sig in
+    job) kill -s TSTP -- "-$host" ;;
+    bg) kill -s TSTP "$host" ;;
+    *) kill -s "$sig" "$host" ;;
+  esac
+  wait_for "Stopped" "the shell's notice of the stopped program ($sig)"
+  if [ "$sig" != STOP ]; then
+    [ "$(pane_modes)" = "$shell_modes" ] || fail "$sig: the terminal not given back while stopped: $(pane_modes)"
+  fi
+  if [ "$sig" = bg ]; then
+    tm send-keys -t e2e "clear; bg" Enter
+    # Running for a moment, then stopped again: the shell's list of jobs
+    # says so.
+    for ((i = 0; i < 100; i++)); do
+      tm send-keys -t e2e "clear; jobs" Enter
+      sleep 0.1
+      screen | grep -q "^\[1\]+ *Stopped" && break
+    done
+    wait_for "^\[1\]\+ *Stopped" "stopped again, continued in the background"
+    [ "$(pane_modes)" = "$shell_modes" ] || fail "bg: the terminal taken from the background: $(pane_modes)"
+  fi
   tm send-keys -t e2e "fg" Enter
-  wait_for "$(wide 'PROBE A')" "the picture back after fg (SIG$sig)"
+  wait_for "$(wide 'PROBE A')" "the picture back after fg ($sig)"
   tm send-keys -t e2e Up
-  key_shown "0 72" "a cursor key first after SIG$sig and fg"
+  key_shown "0 72" "a cursor key first after $sig and fg"
   tm send-keys -t e2e Escape
   wait_for '^\$ ?$' "the shell after Esc"
   tm send-keys -t e2e "echo EXIT=\$?; stty -g > after" Enter
-  expect_end 0 "Esc after SIG$sig and fg"
+  expect_end 0 "Esc after $sig and fg"
 done
+
+echo "== the program stopped on its own: the host continues it"
+# Nothing but the host would ever continue the program: a key after each
+# stop shows it going on.
+run "$probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')"
+pid=$(probe_pid)
+key=1
+for sig in TSTP TTIN TTOU STOP; do
+  kill -s "$sig" "$pid"
+  tm send-keys -t e2e "$key"
+  key_shown "$((48 + key))" "a key after SIG$sig to the program"
+  key=$((key + 1))
+done
+tm send-keys -t e2e Escape
+expect_end 0 "Esc after the program was stopped"
 
 echo "== a terminal too small, then large enough again"
 run "$probes/zel_probe_a"
