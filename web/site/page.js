@@ -19,6 +19,10 @@
 
   const canvas = document.getElementById("screen");
   const startScreen = document.getElementById("start");
+  const problemScreen = document.getElementById("problem");
+  const problemText = document.getElementById("problem-text");
+  const problemHint = document.getElementById("problem-hint");
+  const reloadButton = document.getElementById("reload");
   const endScreen = document.getElementById("ended");
   const againButton = document.getElementById("again");
   const fullButton = document.getElementById("fullscreen");
@@ -55,6 +59,7 @@
     bells: 0,
     audio: "none",
     error: null,
+    problem: null, // the message shown when the game cannot run
     cell(row, col) {
       return session ? Module._zel_cell(session, row, col) : 0;
     },
@@ -484,22 +489,75 @@
     }
   }
 
+  // --- When the game cannot run: what happened and what to try ----------
+
+  const kReloadHint = "Reload the page. If that does not help, try another browser.";
+  const kServerHint =
+    "Reload the page. If that does not help, the game's files are not all on this server: " +
+    "tell whoever put the game there.";
+
+  // Replaces everything on the page with the message; offers a reload
+  // where one can help.
+  function showProblem(text, hint, offerReload) {
+    problemText.textContent = text;
+    problemHint.replaceChildren(...(Array.isArray(hint) ? hint : [hint]));
+    reloadButton.hidden = !offerReload;
+    problemScreen.hidden = false;
+    startScreen.hidden = true;
+    endScreen.hidden = true;
+    probe.problem = text;
+    if (offerReload) reloadButton.focus();
+  }
+  reloadButton.addEventListener("click", () => location.reload());
+
   function fail(what) {
     probe.error = String(what);
-    endScreen.hidden = false;
-    endScreen.querySelector("p").textContent = "The game stopped with an error: " + what;
+    if (!ready) {
+      showProblem("The game's program (zelplay.wasm) could not be loaded: it is missing or damaged on this " +
+                  "server, or the network is gone.", kServerHint, true);
+    } else {
+      showProblem("The game stopped because of an error in this browser.", kReloadHint, true);
+    }
   }
 
-  window.Module = {
-    zel,
-    onRuntimeInitialized() {
-      ready = true;
-      probe.ready = true;
-      window.dispatchEvent(new Event("zelplay-ready"));
-      if (wanted) runSession();
-    },
-    onAbort: fail,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  };
+  function code(text) {
+    const e = document.createElement("code");
+    e.textContent = text;
+    return e;
+  }
+
+  function load() {
+    if (location.protocol === "file:") {
+      showProblem("This page has to be opened through a web server, not from the disk.", [
+        "In the folder that holds index.html, run ",
+        code("python3 -m http.server --bind 127.0.0.1"),
+        " and open http://localhost:8000/ in the browser.",
+      ], false);
+      return;
+    }
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      showProblem("This browser cannot run the game: it has no WebAssembly, or it is switched off.",
+                  "Try a current Chrome, Edge, Firefox or Safari.", false);
+      return;
+    }
+    window.Module = {
+      zel,
+      onRuntimeInitialized() {
+        ready = true;
+        probe.ready = true;
+        window.dispatchEvent(new Event("zelplay-ready"));
+        if (wanted) runSession();
+      },
+      onAbort: fail,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    };
+    const script = document.createElement("script");
+    script.src = "zelplay.js";
+    script.onerror = () =>
+      showProblem("The game's files could not be loaded: zelplay.js is missing on this server, or the network " +
+                  "is gone.", kServerHint, true);
+    document.body.appendChild(script);
+  }
+  load();
 })();
