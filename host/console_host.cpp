@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/keyboard.h"
 #include "host/audio/audio_output.h"
@@ -40,7 +42,7 @@ constexpr int kEmergencyStatus = 130;
 // signal descriptor and message pipe, and the terminal's or the window
 // system's connection, are not the program's.
 void closeHostDescriptors(const SharedConsole& shared) {
-    int keep[2] = {std::min(shared.memoryFd, shared.notifyFd), std::max(shared.memoryFd, shared.notifyFd)};
+    int keep[2] = {std::min(shared.memoryFd(), shared.notifyFd()), std::max(shared.memoryFd(), shared.notifyFd())};
     unsigned first = 3;
     for (int fd : keep) {
         if (fd < 3) continue;
@@ -86,14 +88,14 @@ public:
                 std::unique_ptr<Display> display)
         : name_(std::move(name)),
           programFile_(std::move(programFile)),
-          shared_(shared),
+          shared_(std::move(shared)),
           sdl_(std::move(sdl)),
           display_(std::move(display)) {}
 
     int run();
 
 private:
-    bool setUp(std::string& whyNot);
+    std::optional<std::string> setUp();
     void loop();
     void handleSignals();
     void stopHost(int sig);
@@ -114,9 +116,9 @@ private:
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
-    int signalFd_ = -1;
-    int messageRead_ = -1;
-    int savedStderr_ = -1;
+    UniqueFd signalFd_;
+    UniqueFd messageRead_;
+    UniqueFd savedStderr_;
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
@@ -125,31 +127,26 @@ private:
     int exitStatus_ = -1;  // set when the host itself ends the session
 };
 
-bool ConsoleHost::setUp(std::string& whyNot) {
+// The reason the host cannot start, or nothing when it has started.
+std::optional<std::string> ConsoleHost::setUp() {
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
-    signalFd_ = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signalFd_ < 0) {
-        whyNot = "no signal descriptor";
-        return false;
-    }
-    if (!display_->start(whyNot)) return false;
+    signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (!signalFd_.valid()) return "no signal descriptor";
+    if (auto whyNot = display_->start()) return whyNot;
 
     // From here on standard error is collected, not written on the screen.
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        whyNot = "no pipe for messages";
-        return false;
-    }
-    messageRead_ = pipeFds[0];
-    fcntl(messageRead_, F_SETFL, O_NONBLOCK);
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return "no pipe for messages";
+    messageRead_.reset(pipeFds[0]);
+    const UniqueFd messageWrite(pipeFds[1]);
+    fcntl(messageRead_.get(), F_SETFL, O_NONBLOCK);
     std::fflush(stderr);
-    savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    dup2(pipeFds[1], STDERR_FILENO);
-    close(pipeFds[1]);
-    bellsSeen_ = shared_.memory->bellCount.load();
-    display_->draw(*shared_.memory);
-    return true;
+    savedStderr_.reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+    dup2(messageWrite.get(), STDERR_FILENO);
+    bellsSeen_ = shared_.memory().bellCount.load();
+    display_->draw(shared_.memory());
+    return std::nullopt;
 }
 
 // In a window SDL is there already, and its hints are set on this thread;
@@ -164,13 +161,12 @@ AudioDeviceOpener ConsoleHost::audioOpener() {
 }
 
 void ConsoleHost::restore() {
-    if (messageRead_ >= 0) messages_.drain(messageRead_);
+    if (messageRead_.valid()) messages_.drain(messageRead_.get());
     audio_.reset();
     display_->stop();
-    if (savedStderr_ >= 0) {
-        dup2(savedStderr_, STDERR_FILENO);
-        close(savedStderr_);
-        savedStderr_ = -1;
+    if (savedStderr_.valid()) {
+        dup2(savedStderr_.get(), STDERR_FILENO);
+        savedStderr_.reset();
     }
     const std::string text = messages_.text();
     if (!text.empty()) {
@@ -179,12 +175,11 @@ void ConsoleHost::restore() {
 }
 
 int ConsoleHost::run() {
-    std::string whyNot;
-    shared_.memory->hostPid = getpid();
+    shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
-    if (!setUp(whyNot)) {
+    if (const auto whyNot = setUp()) {
         restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(whyNot).c_str());
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(*whyNot).c_str());
         return 1;
     }
     const pid_t host = getpid();
@@ -197,12 +192,12 @@ int ConsoleHost::run() {
         return 1;
     }
     // The picture does not wait for the audio device.
-    audio_ = std::make_unique<AudioOutput>(*shared_.memory, audioOpener());
+    audio_ = std::make_unique<AudioOutput>(shared_.memory(), audioOpener());
     loop();
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(*shared_.memory);
+    display_->draw(shared_.memory());
     restore();
     if (exitStatus_ >= 0) return exitStatus_;
     if (WIFEXITED(childStatus_)) return WEXITSTATUS(childStatus_);
@@ -215,12 +210,12 @@ int ConsoleHost::run() {
 }
 
 void ConsoleHost::loop() {
-    const int notifyFd = shared_.notifyFd;
+    const int notifyFd = shared_.notifyFd();
     while (!childEnded_) {
         pollfd fds[3] = {
             {notifyFd, POLLIN, 0},
-            {signalFd_, POLLIN, 0},
-            {messageRead_, POLLIN, 0},
+            {signalFd_.get(), POLLIN, 0},
+            {messageRead_.get(), POLLIN, 0},
         };
         int timeoutMs = -1;
         if (killAtNs_ >= 0) {
@@ -234,7 +229,7 @@ void ConsoleHost::loop() {
         }
         if (fds[1].revents & POLLIN) handleSignals();
         if (childEnded_) break;
-        if (fds[2].revents & POLLIN) messages_.drain(messageRead_);
+        if (fds[2].revents & POLLIN) messages_.drain(messageRead_.get());
         if (wake.input && !display_->inForeground()) {
             // Reading the terminal from the background stops a program.
             stopHost(SIGTTIN);
@@ -245,7 +240,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(*shared_.memory);
+            display_->draw(shared_.memory());
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -256,7 +251,7 @@ void ConsoleHost::loop() {
 
 void ConsoleHost::handleSignals() {
     signalfd_siginfo info{};
-    while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    while (read(signalFd_.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         switch (static_cast<int>(info.ssi_signo)) {
             case SIGCHLD: {
                 int status = 0;
@@ -302,7 +297,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(*shared_.memory);
+    display_->draw(shared_.memory());
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -313,7 +308,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(*shared_.memory);
+    display_->draw(shared_.memory());
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -325,7 +320,7 @@ void ConsoleHost::stopChild(int status) {
 
 void ConsoleHost::endInput() {
     display_->endInput();
-    ConsoleMemory& mem = *shared_.memory;
+    ConsoleMemory& mem = shared_.memory();
     if (mem.inputEnded.exchange(true)) return;
     // Counted as a key press, so that a wait in progress ends too.
     countKeyPress(mem);
@@ -336,7 +331,7 @@ void ConsoleHost::endInput() {
 // The display's key presses go into the type-ahead queue, each counted in
 // pressCount, and a waiting program is woken once for them all.
 void ConsoleHost::handleInput(const DisplayInput& input) {
-    ConsoleMemory& mem = *shared_.memory;
+    ConsoleMemory& mem = shared_.memory();
     bool pressed = false;
     for (const KeyEvent& e : input.events) {
         switch (e.action) {
@@ -359,8 +354,8 @@ void ConsoleHost::handleInput(const DisplayInput& input) {
 
 void ConsoleHost::handleScreen() {
     std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = read(shared_.notifyFd, &count, sizeof count);
-    ConsoleMemory& mem = *shared_.memory;
+    [[maybe_unused]] const ssize_t n = read(shared_.notifyFd(), &count, sizeof count);
+    ConsoleMemory& mem = shared_.memory();
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
     display_->draw(mem);
@@ -375,7 +370,7 @@ void ConsoleHost::handleScreen() {
 
 void ConsoleHost::resize() {
     display_->resized();
-    display_->draw(*shared_.memory);
+    display_->draw(shared_.memory());
 }
 
 // Where the window display can open: a display server is named.
@@ -413,14 +408,14 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;
     }
-    SharedConsole shared;
+    std::optional<SharedConsole> shared;
     try {
-        shared = createSharedConsole();
+        shared.emplace(createSharedConsole());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
         return 1;
     }
-    ConsoleHost host(programName, programFile, shared, std::move(sdl), std::move(display));
+    ConsoleHost host(programName, programFile, std::move(*shared), std::move(sdl), std::move(display));
     return host.run();
 }
 

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,9 +35,9 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Takes over the terminal or opens the window. False, with the reason,
-    // when it cannot.
-    virtual bool start(std::string& whyNot) = 0;
+    // Takes over the terminal or opens the window: nothing when it has,
+    // else the reason it cannot.
+    virtual std::optional<std::string> start() = 0;
     // The line that tells, after the program's name, why start failed.
     virtual std::string startFailureLine(const std::string& whyNot) const {
         return "needs a terminal or a display (" + whyNot + ")";

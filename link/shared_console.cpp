@@ -19,9 +19,9 @@ namespace {
 
 [[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-ConsoleMemory* mapMemory(int fd) {
+SharedConsole::Mapping mapMemory(int fd) {
     void* p = mmap(nullptr, sizeof(ConsoleMemory), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    return p == MAP_FAILED ? nullptr : static_cast<ConsoleMemory*>(p);
+    return SharedConsole::Mapping(p == MAP_FAILED ? nullptr : static_cast<ConsoleMemory*>(p));
 }
 
 bool parseFds(const char* text, int& a, int& b) {
@@ -45,52 +45,66 @@ bool isEventCounter(int fd) {
     return n > 0 && std::string(target, static_cast<std::size_t>(n)) == "anon_inode:[eventfd]";
 }
 
+// A memory file of the console's size, sealed at that size (as the host
+// makes it), so that no one can make the mapping fault by shrinking it.
+bool isConsoleMemoryFile(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(sizeof(ConsoleMemory)))
+        return false;
+    const int seals = fcntl(fd, F_GET_SEALS);
+    return seals >= 0 && (seals & (F_SEAL_SHRINK | F_SEAL_GROW)) == (F_SEAL_SHRINK | F_SEAL_GROW);
+}
+
+// The console the variable names, when it is one: a sealed memory file of
+// the right size with the right magic number whose host is this process's
+// parent, and an event counter. Its descriptors are this process's from
+// here on; anything refused is left alone.
+std::optional<SharedConsole> consoleNamedBy(const char* value) {
+    int memoryFd = -1;
+    int notifyFd = -1;
+    if (!parseFds(value, memoryFd, notifyFd) || !isConsoleMemoryFile(memoryFd) || !isEventCounter(notifyFd))
+        return std::nullopt;
+    SharedConsole::Mapping mapping = mapMemory(memoryFd);
+    if (!mapping || mapping->magic != kMemoryMagic || mapping->hostPid != getppid()) return std::nullopt;
+    return SharedConsole(UniqueFd(memoryFd), UniqueFd(notifyFd), std::move(mapping));
+}
+
 }  // namespace
 
+void SharedConsole::Unmap::operator()(ConsoleMemory* memory) const noexcept { munmap(memory, sizeof(ConsoleMemory)); }
+
 SharedConsole createSharedConsole() {
-    SharedConsole c;
     // Not close-on-exec: the descriptors go with the program across exec.
-    c.memoryFd = memfd_create("zel-console", MFD_ALLOW_SEALING);
-    if (c.memoryFd < 0) fail("memfd_create");
-    if (ftruncate(c.memoryFd, sizeof(ConsoleMemory)) != 0) fail("ftruncate");
+    UniqueFd memoryFd(memfd_create("zel-console", MFD_ALLOW_SEALING));
+    if (!memoryFd.valid()) fail("memfd_create");
+    if (ftruncate(memoryFd.get(), sizeof(ConsoleMemory)) != 0) fail("ftruncate");
     // The size is fixed for good, so no one can make the mapping fault.
-    fcntl(c.memoryFd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
-    void* p = mapMemory(c.memoryFd);
-    if (p == nullptr) fail("mmap");
-    c.memory = new (p) ConsoleMemory();
-    c.notifyFd = eventfd(0, EFD_NONBLOCK);
-    if (c.notifyFd < 0) fail("eventfd");
-    return c;
+    if (fcntl(memoryFd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) fail("F_ADD_SEALS");
+    SharedConsole::Mapping mapping = mapMemory(memoryFd.get());
+    if (!mapping) fail("mmap");
+    new (mapping.get()) ConsoleMemory();
+    UniqueFd notifyFd(eventfd(0, EFD_NONBLOCK));
+    if (!notifyFd.valid()) fail("eventfd");
+    return SharedConsole(std::move(memoryFd), std::move(notifyFd), std::move(mapping));
 }
 
 void exportSharedConsole(const SharedConsole& c) {
-    const std::string value = std::to_string(c.memoryFd) + "," + std::to_string(c.notifyFd);
+    const std::string value = std::to_string(c.memoryFd()) + "," + std::to_string(c.notifyFd());
     setenv(kConsoleFdsVariable, value.c_str(), 1);
 }
 
 std::optional<SharedConsole> joinInheritedConsole() {
     const char* value = std::getenv(kConsoleFdsVariable);
     if (value == nullptr) return std::nullopt;
-    SharedConsole c;
-    struct stat st {};
-    bool ok = parseFds(value, c.memoryFd, c.notifyFd) && fstat(c.memoryFd, &st) == 0 && S_ISREG(st.st_mode) &&
-              st.st_size == static_cast<off_t>(sizeof(ConsoleMemory)) && isEventCounter(c.notifyFd);
-    if (ok) {
-        c.memory = mapMemory(c.memoryFd);
-        ok = c.memory != nullptr && c.memory->magic == kMemoryMagic && c.memory->hostPid == getppid();
-        if (!ok && c.memory != nullptr) munmap(c.memory, sizeof(ConsoleMemory));
-    }
-    if (!ok) {
-        unsetenv(kConsoleFdsVariable);
-        return std::nullopt;
-    }
+    std::optional<SharedConsole> c = consoleNamedBy(value);
+    if (!c) unsetenv(kConsoleFdsVariable);
     return c;
 }
 
 void notifyHost(const SharedConsole& c) {
     const std::uint64_t one = 1;
     // A full counter (never in practice) already means "look again".
-    [[maybe_unused]] const ssize_t n = write(c.notifyFd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = write(c.notifyFd(), &one, sizeof one);
 }
 
 }  // namespace zel

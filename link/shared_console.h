@@ -6,22 +6,41 @@
 // variable (the console's own plumbing, not a setting).
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "console/console_memory.h"
+#include "link/unique_fd.h"
 
 namespace zel {
 
 inline constexpr const char* kConsoleFdsVariable = "ZEL_CONSOLE_FDS";
 
-struct SharedConsole {
-    ConsoleMemory* memory = nullptr;
-    int memoryFd = -1;
-    int notifyFd = -1;
+// The console as one process holds it: the mapping of the memory file and
+// the two descriptors, released when it goes. Moved, never copied.
+class SharedConsole {
+public:
+    struct Unmap {
+        void operator()(ConsoleMemory* memory) const noexcept;
+    };
+    using Mapping = std::unique_ptr<ConsoleMemory, Unmap>;
+
+    SharedConsole(UniqueFd memoryFd, UniqueFd notifyFd, Mapping mapping)
+        : memoryFd_(std::move(memoryFd)), notifyFd_(std::move(notifyFd)), mapping_(std::move(mapping)) {}
+
+    ConsoleMemory& memory() const { return *mapping_; }
+    int memoryFd() const { return memoryFd_.get(); }
+    int notifyFd() const { return notifyFd_.get(); }
+
+private:
+    UniqueFd memoryFd_;
+    UniqueFd notifyFd_;
+    Mapping mapping_;
 };
 
 // A new console: a fresh ConsoleMemory (all pages blank, white on black,
-// cursors at row 1, column 1, cursor hidden). Throws std::system_error.
+// cursors at row 1, column 1, cursor hidden) in a memory file sealed at its
+// size. Throws std::system_error, having released whatever it had made.
 SharedConsole createSharedConsole();
 
 // Names the console's descriptors in the environment, so that the next

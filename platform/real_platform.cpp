@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -25,7 +24,7 @@ constexpr std::int64_t kBellNs = 100'000'000;
 
 }  // namespace
 
-RealPlatform::RealPlatform(SharedConsole console, std::string programName)
+RealPlatform::RealPlatform(const SharedConsole& console, std::string programName)
     : console_(console), programName_(std::move(programName)) {}
 
 std::int64_t RealPlatform::nowNs() { return monotonicNs(); }

@@ -13,9 +13,10 @@ namespace zel {
 
 class RealPlatform : public Platform {
 public:
-    RealPlatform(SharedConsole console, std::string programName);
+    // console: the console this process holds, which outlives the platform.
+    RealPlatform(const SharedConsole& console, std::string programName);
 
-    ConsoleMemory& memory() override { return *console_.memory; }
+    ConsoleMemory& memory() override { return console_.memory(); }
     std::int64_t nowNs() override;
     TimeOfDay timeOfDay() override;
     void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
@@ -29,7 +30,7 @@ public:
     [[noreturn]] void execProgram(std::string_view name) override;
 
 private:
-    SharedConsole console_;
+    const SharedConsole& console_;
     std::string programName_;
 };
 

@@ -1,15 +1,19 @@
 // The program's side of the real console: the shared console memory as a
 // joining program finds it, the blocking wait for a key, the screen-change
 // notice and the lookup of the partner program.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <system_error>
 #include <thread>
 
 #include "console/program_error.h"
@@ -23,19 +27,68 @@ namespace {
 
 struct SharedConsoleTest : ::testing::Test {
     SharedConsole shared = createSharedConsole();
-    ConsoleMemory& mem = *shared.memory;
+    ConsoleMemory& mem = shared.memory();
 
-    void TearDown() override {
-        unsetenv(kConsoleFdsVariable);
-        munmap(shared.memory, sizeof(ConsoleMemory));
-        close(shared.memoryFd);
-        close(shared.notifyFd);
-    }
+    void TearDown() override { unsetenv(kConsoleFdsVariable); }
     std::uint64_t notices() {
         std::uint64_t n = 0;
-        return read(shared.notifyFd, &n, sizeof n) == static_cast<ssize_t>(sizeof n) ? n : 0;
+        return read(shared.notifyFd(), &n, sizeof n) == static_cast<ssize_t>(sizeof n) ? n : 0;
     }
 };
+
+// What this process holds: its open descriptors, and its mappings of a
+// console's memory file.
+int openDescriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d) != nullptr) ++n;
+        closedir(d);
+    }
+    return n;
+}
+int consoleMappings() {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) n += line.find("zel-console") != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// With room for no descriptor the memory file cannot be made; with room
+// for one it is made, sized, sealed and mapped, and the event counter
+// cannot be made: each time the console's creation fails, and nothing it
+// had made is left open or mapped.
+TEST(SharedConsoleCreation, AFailingStepLeavesNoDescriptorAndNoMapping) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    const int descriptors = openDescriptors();
+    const int mappings = consoleMappings();
+    for (const int room : {0, 1}) {
+        SCOPED_TRACE(room);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree + room);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        bool failed = false;
+        try {
+            const SharedConsole console = createSharedConsole();
+        } catch (const std::system_error& e) {
+            failed = e.code().value() == EMFILE;
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(openDescriptors(), descriptors);
+        EXPECT_EQ(consoleMappings(), mappings);
+    }
+}
+
+TEST(SharedConsoleCreation, TheMemoryFileIsSealedAtItsSize) {
+    const SharedConsole console = createSharedConsole();
+    EXPECT_EQ(fcntl(console.memoryFd(), F_GET_SEALS), F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
+    EXPECT_NE(ftruncate(console.memoryFd(), 2 * sizeof(ConsoleMemory)), 0);
+    EXPECT_NE(ftruncate(console.memoryFd(), 0), 0);
+}
 
 TEST_F(SharedConsoleTest, StartsAsAPcDid) {
     for (int page = 0; page < kPages; ++page) {
@@ -52,13 +105,14 @@ TEST_F(SharedConsoleTest, StartsAsAPcDid) {
 
 TEST_F(SharedConsoleTest, AJoiningProgramSeesTheSameMemory) {
     mem.hostPid = getppid();  // as if this process were the host's child
-    exportSharedConsole(shared);
+    // Descriptors of its own, as a program after exec holds them.
+    const std::string fds = std::to_string(dup(shared.memoryFd())) + "," + std::to_string(dup(shared.notifyFd()));
+    setenv(kConsoleFdsVariable, fds.c_str(), 1);
     const auto joined = joinInheritedConsole();
     ASSERT_TRUE(joined.has_value());
-    EXPECT_NE(joined->memory, shared.memory);  // a mapping of its own
+    EXPECT_NE(&joined->memory(), &shared.memory());  // a mapping of its own
     mem.cells[3][4][5].ch = 'Q';
-    EXPECT_EQ(joined->memory->cells[3][4][5].ch, 'Q');
-    munmap(joined->memory, sizeof(ConsoleMemory));
+    EXPECT_EQ(joined->memory().cells[3][4][5].ch, 'Q');
 }
 
 // The flags of the shared memory are bytes that another process writes:
@@ -81,8 +135,8 @@ TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
 }
 
 TEST_F(SharedConsoleTest, ABadOrStaleVariableIsIgnoredAndRemoved) {
-    const std::string fds = std::to_string(shared.memoryFd) + "," + std::to_string(shared.notifyFd);
-    const std::string swapped = std::to_string(shared.notifyFd) + "," + std::to_string(shared.memoryFd);
+    const std::string fds = std::to_string(shared.memoryFd()) + "," + std::to_string(shared.notifyFd());
+    const std::string swapped = std::to_string(shared.notifyFd()) + "," + std::to_string(shared.memoryFd());
     for (const std::string& value : {std::string("junk"), std::string("1,2"), std::string("99999,3"), fds + ",",
                                      swapped, std::string("-1,-1"), fds}) {
         SCOPED_TRACE(value);

@@ -4,7 +4,6 @@
 // and a player taking over carries on with the entry where the clock left
 // it.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <memory>
@@ -22,14 +21,8 @@ namespace {
 
 struct SilentClockTest : ::testing::Test {
     SharedConsole shared = createSharedConsole();
-    ConsoleMemory& mem = *shared.memory;
+    ConsoleMemory& mem = shared.memory();
     RealPlatform platform{shared, "test"};
-
-    void TearDown() override {
-        munmap(shared.memory, sizeof(ConsoleMemory));
-        close(shared.memoryFd);
-        close(shared.notifyFd);
-    }
 };
 
 TEST_F(SilentClockTest, TonesPlayThroughToTheirEndAndNeverEndEarly) {

@@ -60,19 +60,13 @@ TerminalSize terminalSize() {
 
 }  // namespace
 
-bool TerminalDisplay::start(std::string& whyNot) {
+std::optional<std::string> TerminalDisplay::start() {
     chooseCharacterSet();
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') {
-        whyNot = "the terminal type is not set (TERM)";
-        return false;
-    }
+    if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
-        whyNot = std::string("the terminal type ") + term + " is unknown";
-        return false;
-    }
+    if (screen_ == nullptr) return std::string("the terminal type ") + term + " is unknown";
     set_term(screen_);
     if (capability("cup").empty()) {
         // A terminal that cannot place the cursor (dumb, a printing
@@ -80,8 +74,7 @@ bool TerminalDisplay::start(std::string& whyNot) {
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
-        whyNot = std::string("the terminal type ") + term + " cannot place the cursor";
-        return false;
+        return std::string("the terminal type ") + term + " cannot place the cursor";
     }
     raw();
     noecho();
@@ -107,7 +100,7 @@ bool TerminalDisplay::start(std::string& whyNot) {
     fresh_ = true;
     askForSize();
     armCrashRestoreHere();
-    return true;
+    return std::nullopt;
 }
 
 void TerminalDisplay::askForSize() {

@@ -29,7 +29,7 @@ public:
 
     // Takes over the terminal on standard input and output. False, with the
     // reason, when the terminal cannot be driven.
-    bool start(std::string& whyNot) override;
+    std::optional<std::string> start() override;
     // Restores the terminal. Safe to call more than once.
     void stop() override;
     bool started() const { return screen_ != nullptr; }

@@ -50,8 +50,8 @@ std::string namedVideoDrivers() {
 
 // A start that failed, told where a person sees it: started from a desktop
 // there is no terminal to read standard error on.
-bool failToStart(std::string& whyNot, const std::string& forPeople, const std::string& detail) {
-    whyNot = forPeople;
+std::string failToStart(const std::string& forPeople, const std::string& detail) {
+    std::string whyNot = forPeople;
     if (!detail.empty()) whyNot += " (" + detail + ")";
     std::string text = forPeople;
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -68,7 +68,7 @@ bool failToStart(std::string& whyNot, const std::string& forPeople, const std::s
         close(savedStderr);
     }
     if (null >= 0) close(null);
-    return false;
+    return whyNot;
 }
 
 }  // namespace
@@ -77,12 +77,11 @@ WindowDisplay::WindowDisplay(bool fullScreen) : openFullScreen_(fullScreen) {}
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
-bool WindowDisplay::start(std::string& whyNot) {
+std::optional<std::string> WindowDisplay::start() {
     std::string fontsWhyNot;
     auto glyphs = loadConsoleGlyphs(fontsWhyNot);
     if (!glyphs)
-        return failToStart(whyNot, "the console fonts are missing: install the package console-setup-linux",
-                           fontsWhyNot);
+        return failToStart("the console fonts are missing: install the package console-setup-linux", fontsWhyNot);
     glyphs_ = *glyphs;
 
     // Signals are the host's; the picture is drawn without OpenGL (whose
@@ -97,14 +96,13 @@ bool WindowDisplay::start(std::string& whyNot) {
     // SDL takes the class from the environment when it creates the window.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
-    if (drivers.empty())
-        return failToStart(whyNot, "the game cannot open its window on this desktop", "no display named");
+    if (drivers.empty()) return failToStart("the game cannot open its window on this desktop", "no display named");
     // A display server that turns a connection away for a moment (seen
     // under load: "x11 not available" once in some hundred starts) is
     // asked again before the start fails.
     for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
         if (attempt == kVideoAttempts)
-            return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
+            return failToStart("the game cannot open its window on this desktop", SDL_GetError());
         SDL_Delay(kVideoRetryMs);
     }
     videoStarted_ = true;
@@ -122,8 +120,7 @@ bool WindowDisplay::start(std::string& whyNot) {
     const std::uint32_t fullScreen = openFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
-    if (window_ == nullptr)
-        return failToStart(whyNot, "the game cannot open its window on this desktop", SDL_GetError());
+    if (window_ == nullptr) return failToStart("the game cannot open its window on this desktop", SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
     std::vector<std::uint32_t> icon = iconPixels(kIconSide);
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSide, kIconSide, 32, kIconSide * 4,
@@ -132,13 +129,10 @@ bool WindowDisplay::start(std::string& whyNot) {
         SDL_FreeSurface(s);
     }
     watcherEvent_ = SDL_RegisterEvents(1);
-    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) {
-        whyNot = "no event for the window's loop";
-        return false;
-    }
+    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return "no event for the window's loop";
     SDL_StartTextInput();
     fresh_ = true;
-    return true;
+    return std::nullopt;
 }
 
 std::string WindowDisplay::startFailureLine(const std::string& whyNot) const { return whyNot; }

@@ -46,7 +46,7 @@ public:
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
     // A start that fails shows its reason in a message box too.
-    bool start(std::string& whyNot) override;
+    std::optional<std::string> start() override;
     std::string startFailureLine(const std::string& whyNot) const override;
     void stop() override;
     void draw(const ConsoleMemory& memory) override;
