@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "console/sound/sound_shared.h"
+#include "host/window/module_file_check.h"
 
 #include "link/own_executable.h"
 
@@ -82,6 +83,8 @@ std::unique_ptr<LoadedSdlModule> LoadedSdlModule::load(std::string& whyNot) {
     }
     path.resize(slash + 1);
     path += kSdlModuleFile;
+    // A module cut short would be a SIGBUS inside the loader.
+    if (!moduleFileWhole(path, whyNot)) return nullptr;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* error = dlerror();

@@ -431,6 +431,26 @@ status=$?
 [ "$status" = 1 ] || fail "a display that is not there: status $status"
 [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^zelpick: the game cannot open its window on this desktop" <<<"$err" \
   || fail "a display that is not there: standard error was: $err"
+# The window's module beside a copy of the host, cut short, other bytes
+# or missing: the same one line and status 1, never a signal.
+mkdir -p "$work/cut/bin" "$work/cut/libexec/zelplay"
+cp "$bin/zelpick" "$work/cut/bin/"
+cp "$bin/../libexec/zelplay/zelconsole" "$work/cut/libexec/zelplay/"
+module=$bin/../libexec/zelplay/zel_sdl.so
+cut_module=$work/cut/libexec/zelplay/zel_sdl.so
+for damage in half most noise missing; do
+  rm -f "$cut_module"
+  case $damage in
+    half) head -c $(($(stat -c %s "$module") / 2)) "$module" >"$cut_module" ;;
+    most) head -c $(($(stat -c %s "$module") - 100)) "$module" >"$cut_module" ;;
+    noise) head -c "$(stat -c %s "$module")" /dev/urandom >"$cut_module" ;;
+  esac
+  err=$(cd "$work" && setsid "$work/cut/bin/zelpick" </dev/null 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || fail "the module $damage: status $status"
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^zelpick: needs a terminal or a display (.*zel_sdl.so: " <<<"$err" \
+    || fail "the module $damage: standard error was: $err"
+done
 if can_unshare && command -v xwininfo >/dev/null 2>&1; then
   (cd "$work" && exec unshare -m sh -c 'mount -t tmpfs none /usr/share/consolefonts && exec setsid "$0"' \
     "$bin/zelpick" </dev/null >/dev/null 2>"$work/err.txt") &
