@@ -45,6 +45,7 @@
   let paintPending = false;
   let blinkTimer = null;
   let keyWaiter = null;
+  let sleepWaker = null; // ends the program's sleep early
   let audio = null;
 
   const probe = {
@@ -56,6 +57,7 @@
     startMs: null,
     paints: 0,
     sounds: [], // [atMs, divisor], the latest ones
+    scheduled: [], // [performance.now(), divisor] as put on the audio clock
     bells: 0,
     audio: "none",
     error: null,
@@ -324,6 +326,57 @@
     voice.level = level;
   }
 
+  // The speaker sounds the divisor (0: silent) from audio time t.
+  function sound(t, divisor) {
+    const hz = divisor === 0 ? 0 : kTimerHz / divisor;
+    const v = audio.speaker;
+    if (hz === 0 || hz >= audio.ctx.sampleRate / 2) {
+      setLevel(v, 0, t);
+    } else {
+      v.osc.frequency.setValueAtTime(hz, t);
+      setLevel(v, kLevel, t);
+    }
+    audio.last = t + kFadeS;
+    probe.scheduled.push([performance.now(), divisor]);
+    if (probe.scheduled.length > 400) probe.scheduled.splice(0, 200);
+  }
+
+  // Late changes of the speaker: only the last of a run of them sounds,
+  // from now (once the program has handed over all it had).
+  let lateDivisor = null;
+  function soundNow(divisor) {
+    if (lateDivisor === null)
+      setTimeout(() => {
+        const d = lateDivisor;
+        lateDivisor = null;
+        if (audible() && !document.hidden) wakeAudio(() => sound(audioTime(performance.now()), d));
+      }, 0);
+    lateDivisor = divisor;
+  }
+
+  // A hidden page falls silent at once; shown again, the program is woken
+  // so that its player hands over where the sound is now.
+  let shownAtMs = -Infinity;
+  let speakerDivisor = 0; // the divisor the program's player last handed over
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      if (audio !== null) {
+        const now = audio.ctx.currentTime;
+        for (const v of [audio.speaker, audio.bell]) {
+          v.gain.gain.cancelScheduledValues(now);
+          v.gain.gain.setValueAtTime(0, now);
+          v.level = 0;
+        }
+        audio.last = now;
+        audio.quietFrom = now;
+      }
+      return;
+    }
+    shownAtMs = performance.now();
+    if (audible()) soundNow(speakerDivisor);
+    if (sleepWaker) sleepWaker();
+  });
+
   // --- What the console asks of the page ----------------------------------
 
   const zel = {
@@ -333,32 +386,34 @@
         const wake = () => {
           if (timer !== null) clearTimeout(timer);
           if (keyWaiter === wake) keyWaiter = null;
+          if (sleepWaker === wake) sleepWaker = null;
           resolve();
         };
         if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
         if (keyWakes) keyWaiter = wake;
+        sleepWaker = wake;
       });
     },
     screenChanged: requestPaint,
     speaker(atMs, divisor) {
+      speakerDivisor = divisor;
       probe.sounds.push([atMs, divisor]);
       if (probe.sounds.length > 400) probe.sounds.splice(0, 200);
       if (!audible()) return;
-      wakeAudio(() => {
-        const t = audioTime(atMs);
-        const hz = divisor === 0 ? 0 : kTimerHz / divisor;
-        const v = audio.speaker;
-        if (hz === 0 || hz >= audio.ctx.sampleRate / 2) {
-          setLevel(v, 0, t);
-        } else {
-          v.osc.frequency.setValueAtTime(hz, t);
-          setLevel(v, kLevel, t);
-        }
-        audio.last = t + kFadeS;
-      });
+      // Hidden, nothing is scheduled (the page's timers are throttled and
+      // would leave a tone on); the changes that happened meanwhile, handed
+      // over late when the page is shown again, come to the one divisor
+      // sounding now.
+      if (document.hidden) return;
+      if (atMs < shownAtMs) {
+        soundNow(divisor);
+        return;
+      }
+      wakeAudio(() => sound(audioTime(atMs), divisor));
     },
     bell() {
       probe.bells++;
+      if (document.hidden) return;
       if (audible()) {
         const at = performance.now();
         wakeAudio(() => {
