@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +11,19 @@
 
 namespace zel {
 namespace {
-// The number is in the first few bytes; more is never read, so a device or
-// a huge file cannot hold the game up.
+// The number is in the first few bytes; more is never read, so a huge file
+// cannot hold the game up.
 constexpr std::size_t kReadLimit = 4096;
+
+[[noreturn]] void throwOpenFault(int osError) {
+    if (osError == ENOENT || osError == ENOTDIR)
+        throw ProgramError(kFileNotFound, errorMessageFor(kFileNotFound),
+                           std::string("start zelpick, the menu, which writes ") + kHandOffName);
+    if (osError == EACCES || osError == EPERM) throw ProgramError(kPermissionDenied);
+    if (osError == ELOOP) throw ProgramError(kPathFileAccessError);
+    throw ProgramError(kDiskNotReady);
+}
+
 }  // namespace
 
 float parseHandOff(const std::string& bytes) {
@@ -29,17 +40,18 @@ float parseHandOff(const std::string& bytes) {
 
 float readHandOff(Console& console) {
     const std::string path = console.platform().workDir() + "/" + kHandOffName;
-    // Non-blocking, so that a FIFO or a terminal planted under the name
-    // cannot hang the game; a symbolic link under the name is a fault,
-    // never followed (the menu only ever puts a plain file there).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw ProgramError(kFileNotFound, errorMessageFor(kFileNotFound),
-                               std::string("start zelpick, the menu, which writes ") + kHandOffName);
-        if (errno == EACCES || errno == EPERM) throw ProgramError(kPermissionDenied);
-        if (errno == ELOOP) throw ProgramError(kPathFileAccessError);
-        throw ProgramError(kDiskNotReady);
+    // A link under the name is followed, to a plain file only: a FIFO, a
+    // terminal or another device (under the name or at the link's end) is
+    // refused without being opened, and the open is non-blocking in case
+    // one is put there meanwhile, so nothing can hang the game.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throwOpenFault(errno);
+    if (!S_ISREG(st.st_mode)) throw ProgramError(kPathFileAccessError);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throwOpenFault(errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ProgramError(kPathFileAccessError);
     }
     std::string bytes;
     char buf[512];

@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <utility>
 
 #include "console/console.h"
 #include "console/program_error.h"
 #include "services/disk_errors.h"
 #include "services/handoff.h"
+#include "services/handoff_hidden_files.h"
 
 namespace zel {
 namespace {
@@ -22,10 +23,18 @@ namespace {
 // Names already taken by someone else's files before one is free.
 constexpr int kCreateAttempts = 100;
 
+// The folder cannot take a new file (no write permission, a read-only file
+// system, no inode or room left), while a file already there may still be
+// emptied.
+bool folderRefusesNewFile(int osError) {
+    return osError == EACCES || osError == EPERM || osError == EROFS || osError == ENOSPC || osError == EDQUOT;
+}
+
 }  // namespace
 
 HandOffWriter::HandOffWriter(Console& console, FileCalls& calls)
     : files_(console.openFiles()), calls_(calls), dir_(console.platform().workDir()), path_(dir_ + "/" + kHandOffName) {
+    removeStaleHiddenHandOffs(dir_);
     open();
     files_.add(this);
 }
@@ -36,24 +45,39 @@ HandOffWriter::~HandOffWriter() {
 }
 
 void HandOffWriter::open() {
+    // A folder, pipe or device under the name is refused as before; a race
+    // that puts one there meanwhile makes the rename fail, never block.
+    struct stat seen {};
+    const bool present = ::lstat(path_.c_str(), &seen) == 0;
+    if (present && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) throw ProgramError(kPathFileAccessError);
+    // A plain file that this user may not write is write-protected: it is
+    // left as it is, never replaced by a new one.
+    const bool plainFile = present && S_ISREG(seen.st_mode) && seen.st_nlink == 1;
+    if (plainFile && ::access(path_.c_str(), W_OK) != 0) failWith(errno);
+    const int osError = putFreshInPlace();
+    if (osError == 0) return;
+    // Where no new file can be put there, a plain file is emptied where it
+    // is, as opening it for writing would; a link is never written through.
+    if (!plainFile || !folderRefusesNewFile(osError)) failWith(osError);
+    emptyInPlace(seen);
+}
+
+int HandOffWriter::putFreshInPlace() {
     // The file is never opened under its name: whatever is there may be a
     // link to a file elsewhere (symbolic, dangling or hard), and opening it
     // would write to that file. A new file is made beside it and put in
     // place of the name, so what the name pointed to keeps its bytes.
-    // A folder, pipe or device under the name is refused as before; a race
-    // that puts one there meanwhile makes the rename fail, never block.
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-        throw ProgramError(kPathFileAccessError);
     std::string fresh;
     const int fd = createFresh(fresh);
+    if (fd < 0) return errno;
     if (calls_.rename(fresh.c_str(), path_.c_str()) != 0) {
         const int osError = errno;
         calls_.close(fd);
         calls_.unlink(fresh.c_str());
-        failWith(osError);
+        return osError;
     }
     fd_ = fd;
+    return 0;
 }
 
 int HandOffWriter::createFresh(std::string& name) {
@@ -61,19 +85,39 @@ int HandOffWriter::createFresh(std::string& name) {
     // on one file system), created exclusively: a link or file already
     // there under that name is never opened either.
     for (int attempt = 0;; ++attempt) {
-        unsigned int tag = 0;
+        std::uint32_t tag = 0;
         if (::getentropy(&tag, sizeof tag) != 0)
-            tag = static_cast<unsigned int>(::getpid()) * 2654435761u + static_cast<unsigned int>(attempt);
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", tag);
-        name = dir_ + "/." + kHandOffName + suffix;
+            tag = static_cast<std::uint32_t>(::getpid()) * 2654435761u + static_cast<std::uint32_t>(attempt);
+        name = dir_ + "/" + hiddenHandOffName(tag);
         int fd;
         do {
             fd = calls_.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST || attempt >= kCreateAttempts) failWith(errno);
+        if (fd >= 0 || errno != EEXIST || attempt >= kCreateAttempts) return fd;
     }
+}
+
+void HandOffWriter::emptyInPlace(const struct stat& seen) {
+    // Opened without following a link, and checked once open: still a
+    // regular file with one link, the very file seen under the name. The
+    // open does not wait, should a pipe be put there meanwhile.
+    int fd;
+    do {
+        fd = calls_.open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) failWith(errno);
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_nlink != 1 || now.st_dev != seen.st_dev ||
+        now.st_ino != seen.st_ino) {
+        calls_.close(fd);
+        throw ProgramError(kPathFileAccessError);
+    }
+    if (calls_.ftruncate(fd, 0) != 0) {
+        const int osError = errno;
+        calls_.close(fd);
+        failWith(osError);
+    }
+    fd_ = fd;
 }
 
 void HandOffWriter::writeAll(const std::string& bytes) {

@@ -1,8 +1,12 @@
 // The menu's side of the hand-off file: "Zelplay.DAT" in the work folder,
 // created at start-up and held open until the switch to the game or the end
-// of the program. The file is always a new one, put in place of the name by
-// a rename: whatever was under the name (an old file, a link to a file
-// elsewhere) is replaced, never written to.
+// of the program. The file is a new one, put in place of the name by a
+// rename: whatever was under the name (an old file, a link to a file
+// elsewhere) is replaced, never written to. Where the folder takes no new
+// file (write-protected, or no inode or room left), a plain file under the
+// name that this user may write (regular, one link) is emptied where it
+// stands instead; a plain file this user may not write is write-protected
+// and left alone.
 //
 // Every failure is a ProgramError of the step that met it (see
 // disk_errors.h): creating the file fails at the creation, a full or failing
@@ -11,6 +15,8 @@
 // two. The file is opened close-on-exec and is registered with the
 // console's open files, which the switch to the other program closes first.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -23,8 +29,9 @@ class Console;
 
 class HandOffWriter : public OpenFile {
 public:
-    // Puts a new empty file under the name; throws ProgramError when it
-    // cannot.
+    // Removes the stale hidden files of earlier menus, then puts a new
+    // empty file under the name or empties the one there; throws
+    // ProgramError when it cannot.
     explicit HandOffWriter(Console& console, FileCalls& calls = systemFileCalls());
     HandOffWriter(const HandOffWriter&) = delete;
     HandOffWriter& operator=(const HandOffWriter&) = delete;
@@ -44,7 +51,12 @@ public:
 
 private:
     void open();
+    // 0 once a new empty file stands under the name, else the errno of
+    // the step that failed.
+    int putFreshInPlace();
+    // The new file's descriptor, or -1 with errno set.
     int createFresh(std::string& name);
+    void emptyInPlace(const struct stat& seen);
     void writeAll(const std::string& bytes);
     void discard();
 

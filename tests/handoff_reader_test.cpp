@@ -90,40 +90,65 @@ TEST_F(HandOffFileTest, MissingEmptyAndPresent) {
     EXPECT_EQ(readHandOff(con), 1.0f);
 }
 
-// The game never follows a symbolic link under the name, whatever it
-// points to; a hard link is the file itself and is read.
-TEST_F(HandOffFileTest, ASymbolicLinkUnderTheNameIsAFaultAndNeverFollowed) {
+// A symbolic link under the name is followed, to a plain file (in the
+// folder or elsewhere, directly or through another link); a hard link is
+// the file itself. A dangling link is a missing file.
+TEST_F(HandOffFileTest, ALinkUnderTheNameIsReadThroughToAPlainFile) {
     const fs::path real = dir / "elsewhere.txt";
     std::ofstream(real, std::ios::binary) << "1\r\n";
-    for (const fs::path& to : {real, fs::path("/dev/zero"), dir / "missing", dir}) {
+    fs::create_symlink(real, dir / "middle");
+    for (const fs::path& to : {real, fs::path("elsewhere.txt"), dir / "middle"}) {
+        SCOPED_TRACE(to);
+        fs::create_symlink(to, dir / "Zelplay.DAT");
+        EXPECT_EQ(readHandOff(con), 1.0f);
+        fs::remove(dir / "Zelplay.DAT");
+    }
+    fs::create_symlink(dir / "missing", dir / "Zelplay.DAT");
+    EXPECT_EQ(readCode(), kFileNotFound);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    fs::remove(dir / "Zelplay.DAT");
+    fs::create_symlink("Zelplay.DAT", dir / "Zelplay.DAT");  // a link to itself
+    EXPECT_EQ(readCode(), kPathFileAccessError);
+    fs::remove(dir / "Zelplay.DAT");
+    fs::create_hard_link(real, dir / "Zelplay.DAT");
+    EXPECT_EQ(readHandOff(con), 1.0f);
+    EXPECT_EQ(std::ifstream(real).get(), '1');  // read, never written
+}
+
+// Nothing but a plain file is read, under the name or at a link's end: a
+// FIFO (no writer: opening it to read would block) or a device (endless)
+// is refused at once, without waiting.
+TEST_F(HandOffFileTest, AFolderFifoOrDeviceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder");
+    // A device under the name itself where this user may make device files.
+    const bool madeDevice = ::mknod((dir / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
+    for (const fs::path& to : {dir / "fifo", dir / "folder", fs::path("/dev/zero"), fs::path("/dev/null")}) {
         SCOPED_TRACE(to);
         fs::create_symlink(to, dir / "Zelplay.DAT");
         EXPECT_EQ(readCode(), kPathFileAccessError);
         fs::remove(dir / "Zelplay.DAT");
     }
-    EXPECT_FALSE(fs::exists(dir / "missing"));
-    fs::create_hard_link(real, dir / "Zelplay.DAT");
-    EXPECT_EQ(readHandOff(con), 1.0f);
-}
-
-TEST_F(HandOffFileTest, EndlessOrHugeInputNeverHangs) {
-    // An endless device under the name itself (where this user may make
-    // device files).
-    if (::mknod((dir / "Zelplay.DAT").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0) {
-        EXPECT_EQ(readHandOff(con), 0.0f);
+    for (const char* name : {"fifo", "folder", "zero"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "zero" && !madeDevice) continue;
+        fs::rename(dir / name, dir / "Zelplay.DAT");
+        EXPECT_EQ(readCode(), kPathFileAccessError);
         fs::remove(dir / "Zelplay.DAT");
     }
+}
 
-    ASSERT_EQ(::mkfifo((dir / "Zelplay.DAT").c_str(), 0600), 0);
-    EXPECT_EQ(readCode(), kInputPastEnd);  // a pipe with no writer holds nothing
-    fs::remove(dir / "Zelplay.DAT");
-
+TEST_F(HandOffFileTest, HugeInputNeverHangs) {
     {
         std::ofstream big(dir / "Zelplay.DAT", std::ios::binary);
         big << std::string(3'000'000, ' ') << "2\r\n";
     }
     // Only a small prefix is read: blanks as far as it goes, an empty field.
     EXPECT_EQ(readCode(), 0);
+    EXPECT_EQ(readHandOff(con), 0.0f);
+    // Through a link, too.
+    fs::rename(dir / "Zelplay.DAT", dir / "big");
+    fs::create_symlink("big", dir / "Zelplay.DAT");
     EXPECT_EQ(readHandOff(con), 0.0f);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -130,21 +131,31 @@ TEST_F(HandOffWriterTest, CreatingFailsWithTheFaultOfTheFolder) {
     EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), kPermissionDenied);
     EXPECT_TRUE(con.openFiles().empty());
 
-    // The new file cannot be put in place (another user's file in a folder
-    // with the sticky bit, a read-only remount meanwhile): the fault is the
-    // rename's, the old file stays as it was and the new one is gone.
-    {
-        std::ofstream old(dir.path() / kHandOffName, std::ios::binary);
-        old << "1\r\n";
-    }
-    for (const auto& [osError, code] :
-         {std::pair{EPERM, kPermissionDenied}, std::pair{EROFS, kPermissionDenied}, std::pair{EIO, kDiskNotReady}}) {
-        SCOPED_TRACE(osError);
-        calls.renameFault = {1, osError};
-        EXPECT_EQ(codeOf([&] { createHandOff(con, calls); }), code);
-        EXPECT_EQ(bytes(), "1\r\n");
+    // The new file cannot be put in place. Another user's file in a folder
+    // with the sticky bit, a read-only remount meanwhile: the old file, a
+    // plain one this user may write, is emptied where it stands. A device
+    // that fails: the fault is the rename's and the old file stays as it
+    // was. Either way the new file is gone again.
+    const struct {
+        int osError;
+        int code;
+        const char* left;
+    } renameCases[] = {
+        {EPERM, 0, ""},
+        {EROFS, 0, ""},
+        {EIO, kDiskNotReady, "1\r\n"},
+    };
+    for (const auto& c : renameCases) {
+        SCOPED_TRACE(c.osError);
+        std::ofstream(dir.path() / kHandOffName, std::ios::binary) << "1\r\n";
+        calls.renameFault = {1, c.osError};
+        std::unique_ptr<HandOffWriter> file;
+        EXPECT_EQ(codeOf([&] { file = createHandOff(con, calls); }), c.code);
+        EXPECT_EQ(bytes(), c.left);
         EXPECT_EQ(namesInFolder(), std::vector<std::string>{kHandOffName});
-        EXPECT_TRUE(con.openFiles().empty());
+        EXPECT_EQ(con.openFiles().empty(), c.code != 0);
+        if (file) writeHandOff(*file, 2);
+        EXPECT_EQ(bytes(), c.code == 0 ? "2\r\n" : c.left);
     }
 }
 

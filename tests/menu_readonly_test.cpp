@@ -5,79 +5,35 @@
 // skipped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "menu/disk_error_recovery.h"
+#include "tests/child_process.h"
 #include "tests/menu_world.h"
 
 namespace zel::menu_test {
 namespace {
 
-constexpr int kCannotMount = 77;
+using test_child::enterOwnMountNamespace;
+using test_child::kCannotRun;
+
 constexpr const char* kMountOptions = "size=64k";
-
-bool writeText(const char* path, const std::string& text) {
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
-    return ok;
-}
-
-// A mount namespace of our own: directly with the right to mount, else in
-// a user namespace of our own where we are root.
-bool enterOwnMountNamespace() {
-    if (::unshare(CLONE_NEWNS) == 0) return true;
-    const auto uid = ::getuid();
-    const auto gid = ::getgid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    return writeText("/proc/self/setgroups", "deny") &&
-           writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-           writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-}
 
 // Runs body in a child process in which dir is a read-only file system;
 // body's text comes back. Nothing when the mount cannot be made here.
 std::optional<std::string> inReadOnlyFolder(const std::string& dir, const std::function<std::string()>& body) {
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) return std::nullopt;
-    if (pid == 0) {
-        ::close(out[0]);
+    return test_child::reportFromChild([&] {
         if (!enterOwnMountNamespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", dir.c_str(), "tmpfs", MS_RDONLY, kMountOptions) != 0)
-            ::_exit(kCannotMount);
-        const std::string text = body();
-        const bool ok = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(ok ? 0 : 1);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-    return text;
+            ::_exit(kCannotRun);
+        return body();
+    });
 }
 
 // Started with the cursor at row 12: the write-protect message stands from
