@@ -61,6 +61,11 @@ public:
 
     // The folder of the hand-off file: the current directory.
     virtual std::string workDir() = 0;
+    // Before a step is carried out again after a fault: enters that folder
+    // again by the path it had at the program's start, so that a folder
+    // made again under its name is the one used. A platform whose folder
+    // cannot go away has nothing to do.
+    virtual void enterWorkDirAgain() {}
 
     // Replaces the running program by the named partner program. Does not
     // return when it succeeds; throws ProgramError when the program cannot

@@ -42,6 +42,9 @@ public:
     void bell() override;
     void reportFatal(std::string_view message) override { fatal_ = std::string(message); }
     std::string workDir() override { return workDir_; }
+    // The folder is a path, looked up afresh at each use: entering it again
+    // is only counted.
+    void enterWorkDirAgain() override { ++workDirEntries_; }
     [[noreturn]] void execProgram(std::string_view name) override;
 
     // --- Script -------------------------------------------------------
@@ -71,6 +74,7 @@ public:
     std::uint64_t screenChanges() const { return screenChanges_; }
     const std::vector<std::string>& programsStarted() const { return started_; }
     const std::string& fatalReport() const { return fatal_; }
+    int workDirEntries() const { return workDirEntries_; }
     // The speaker: the player runs on this clock, sound tick by sound tick.
     const std::vector<SoundStart>& soundLog() const { return soundLog_; }
     // When a stop-all dropped queued entries or cut one off.
@@ -103,6 +107,7 @@ private:
     std::int64_t dayBaseCs_ = std::int64_t{9} * 360000;  // 09:00:00.00 in hundredths
     std::deque<Scripted> script_;
     std::string workDir_ = ".";
+    int workDirEntries_ = 0;
     int bells_ = 0;
     std::vector<std::int64_t> bellTimes_;
     std::uint64_t screenChanges_ = 0;

@@ -8,11 +8,11 @@
 
 #include <string_view>
 
+#include "console/console.h"
+#include "console/platform.h"
 #include "console/program_error.h"
 
 namespace zel {
-
-class Console;
 
 enum class AfterFault { RetryStep, EndProgram };
 
@@ -27,7 +27,8 @@ std::string_view diskErrorMessage(int faultCode);
 AfterFault recoverDiskError(Console& console, int faultCode);
 
 // Runs one step under the recovery, again and again while it fails with a
-// fault that is retried. A fault that ends the program leaves as
+// fault that is retried, entering the work folder again by its path before
+// each new attempt. A fault that ends the program leaves as
 // EndedOnFault (exit status 1).
 template <class Step>
 void runWithDiskRecovery(Console& console, Step&& step) {
@@ -41,6 +42,9 @@ void runWithDiskRecovery(Console& console, Step&& step) {
         }
         // Outside the handler: a fault in here leaves the loop for good.
         if (recoverDiskError(console, faultCode) == AfterFault::EndProgram) throw EndedOnFault(faultCode);
+        // By its path: a folder made again under its name is the one the
+        // step works in.
+        console.platform().enterWorkDirAgain();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/platform.h"
 #include "link/shared_console.h"
+#include "platform/work_folder.h"
 
 namespace zel {
 
@@ -27,11 +28,13 @@ public:
     void bell() override;
     void reportFatal(std::string_view message) override;
     std::string workDir() override { return "."; }
+    void enterWorkDirAgain() override { workFolder_.enterAgain(); }
     [[noreturn]] void execProgram(std::string_view name) override;
 
 private:
     const SharedConsole& console_;
     std::string programName_;
+    WorkFolder workFolder_;
 };
 
 // The partner program's file: the folder of the running program's own

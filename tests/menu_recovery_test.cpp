@@ -100,6 +100,7 @@ TEST(MenuRecoveryTest, CreatingTheFileIsRetriedUntilTheFolderCanBeWritten) {
             EXPECT_LT(w.platform.soundLog()[i].atNs, w.platform.waits[i].ns + 500'000'000);
         }
         EXPECT_EQ(fileBytes((c.folderMissing ? drive : w.dir.path()) / kHandOffName), "");
+        EXPECT_EQ(w.platform.workDirEntries(), 2);  // by its path, before each new attempt
     }
 }
 
@@ -175,6 +176,7 @@ TEST(MenuRecoveryTest, AnyOtherFaultEndsTheProgramAfterOneKey) {
         EXPECT_EQ(end.text(c.messageRow), kUndefined.substr(0, 40));
         EXPECT_EQ(end.text(c.messageRow + 1, 1, 12), kUndefined.substr(40));
         EXPECT_EQ(calls.writeFault.calls, c.nameTaken ? 0 : 1);
+        EXPECT_EQ(w.platform.workDirEntries(), 0);
         if (c.gameMissing) {
             EXPECT_EQ(w.handOffBytes(), "1\r\n");  // closed before the game was looked for
         }
