@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "services/file_calls.h"
 
@@ -24,9 +25,13 @@ struct FaultyFileCalls : FileCalls {
     };
     Fault openFault, writeFault, syncFault, closeFault, renameFault;
     std::size_t writeChunk = 0;  // at most this many bytes per write (0: all)
+    // Called before every open, as someone else working in the folder at
+    // that moment.
+    std::function<void(const char* path, int flags)> beforeOpen;
     int lastFd = -1;
 
     int open(const char* path, int flags, mode_t mode) override {
+        if (beforeOpen) beforeOpen(path, flags);
         if (openFault.hit()) return failWith(openFault.osError);
         return lastFd = FileCalls::open(path, flags, mode);
     }

@@ -237,7 +237,8 @@ TEST_F(PupilFolders, WithNoInodeLeftTheFileThereIsEmptiedInPlace) {
             out += " " + fileBytes(name).value_or("missing");
             out += inodeOf(name) == before ? " same" : " new";
             std::size_t hidden = 0;
-            for (const auto& e : fs::directory_iterator(dir)) hidden += isHiddenHandOffName(e.path().filename().string());
+            for (const auto& e : fs::directory_iterator(dir))
+                hidden += isHiddenHandOffName(e.path().filename().string());
             return out + " hidden " + std::to_string(hidden);
         });
         if (!report) GTEST_SKIP() << "a memory file system cannot be mounted here";
@@ -258,9 +259,9 @@ TEST_F(PupilFolders, StaleHiddenFilesOfEarlierMenusAreRemovedAtTheStart) {
     const std::string hidden = std::string(".") + kHandOffName + ".";
     make(hidden + "0123abcd", "", 120);
     make(hidden + "89abcdef", "2\r\n", 3600);
-    make(hidden + "00000001", "", 10);        // young
+    make(hidden + "00000001", "", 10);         // young
     make(hidden + "00000002", "2\r\n1", 120);  // not the menu's line
-    make(hidden + "0000000A", "", 120);       // not the menu's digits
+    make(hidden + "0000000A", "", 120);        // not the menu's digits
     make(hidden + "0000000", "", 120);
     make(hidden + "000000001", "", 120);
     make(kHandOffName + std::string(".0000000b"), "", 120);
@@ -276,12 +277,11 @@ TEST_F(PupilFolders, StaleHiddenFilesOfEarlierMenusAreRemovedAtTheStart) {
     const auto fault = asPupil([&] { return createAndWrite(folder.string()); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(*fault, "0");
-    std::vector<std::string> expected = {hidden + "00000001",  hidden + "00000002",
-                                         hidden + "00000003",  hidden + "00000004",
-                                         hidden + "0000000",   hidden + "0000000A",
-                                         hidden + "000000001", kHandOffName,
-                                         kHandOffName + std::string(".0000000b"),
-                                         "elsewhere-old"};
+    std::vector<std::string> expected = {
+        hidden + "00000001",  hidden + "00000002", hidden + "00000003",
+        hidden + "00000004",  hidden + "0000000",  hidden + "0000000A",
+        hidden + "000000001", kHandOffName,        kHandOffName + std::string(".0000000b"),
+        "elsewhere-old"};
     if (test_child::runningAsRoot()) expected.push_back(hidden + "00000005");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names(), expected);

@@ -233,5 +233,59 @@ TEST_F(HandOffWriterTest, AnythingButAPlainFileUnderTheNameIsRefusedWithoutWaiti
     EXPECT_EQ(calls.openFault.calls, 0);
 }
 
+// The folder takes no new file, so the file under the name is emptied where
+// it stands; someone else puts something else there between the look at the
+// name and the open. What is there then is never emptied or written.
+TEST_F(HandOffWriterTest, WhatIsPutUnderTheNameMeanwhileIsNeverEmptied) {
+    TempDir elsewhere;
+    const auto name = dir.path() / kHandOffName;
+    const auto precious = elsewhere.path() / "precious";
+    const struct {
+        const char* what;
+        std::function<void()> swap;
+        int code;
+    } cases[] = {
+        {"another file renamed over it",
+         [&] {
+             std::ofstream(dir.path() / "other", std::ios::binary) << "keep\n";
+             std::filesystem::rename(dir.path() / "other", name);
+         },
+         kPathFileAccessError},
+        {"a symbolic link in its place",
+         [&] {
+             std::filesystem::remove(name);
+             std::filesystem::create_symlink(precious, name);
+         },
+         kPathFileAccessError},
+        {"a second link to it elsewhere", [&] { std::filesystem::create_hard_link(name, elsewhere.path() / "second"); },
+         kPathFileAccessError},
+        {"a pipe in its place (no reader: opening it to write would block)",
+         [&] {
+             std::filesystem::remove(name);
+             ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0);
+         },
+         kDiskNotReady},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(name);
+        std::filesystem::remove(elsewhere.path() / "second");
+        std::ofstream(precious, std::ios::binary) << "keep\n";
+        std::ofstream(name, std::ios::binary) << "keep\n";
+        FaultyFileCalls faulty;
+        faulty.openFault = {1, ENOSPC};  // no inode for a new file
+        faulty.beforeOpen = [&](const char*, int flags) {
+            if ((flags & O_CREAT) == 0) c.swap();
+        };
+        EXPECT_EQ(codeOf([&] { createHandOff(con, faulty); }), c.code);
+        EXPECT_EQ(faulty.openFault.calls, 2);
+        EXPECT_EQ(fileBytes(precious), "keep\n");
+        if (c.code == kPathFileAccessError) {
+            EXPECT_EQ(fileBytes(name), "keep\n");
+        }
+        EXPECT_TRUE(con.openFiles().empty());
+    }
+}
+
 }  // namespace
 }  // namespace zel
