@@ -17,7 +17,9 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 [ -x "$bin/zelpick" ] && [ -x "$bin/zelplay" ] || { echo "programs not built in $bin"; exit 1; }
 
 if [ "$(id -u)" = 0 ]; then
-  command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1 || { echo "cannot run as nobody: skipped"; exit 77; }
+  as_nobody() { setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$@"; }
+  command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1 && as_nobody true 2>/dev/null ||
+    { echo "cannot run as nobody: skipped"; exit 77; }
   copy=$(mktemp -d)
   trap 'rm -rf "$copy"' EXIT
   # The programs and the console host in the installed layout, where nobody
@@ -25,8 +27,7 @@ if [ "$(id -u)" = 0 ]; then
   cp -a "$bin" "$copy/bin"
   cp -a "$bin/../libexec" "$copy/libexec"
   chmod -R a+rX "$copy"
-  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
-    env HOME=/tmp ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+  as_nobody env HOME=/tmp ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
     bash "$0" "$copy/bin"
   exit $?
 fi
