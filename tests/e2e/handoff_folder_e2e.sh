@@ -13,7 +13,6 @@
 set -uo pipefail
 
 bin=$(cd "${1:?usage: handoff_folder_e2e.sh BIN_DIR}" && pwd)
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
 [ -x "$bin/zelpick" ] && [ -x "$bin/zelplay" ] || { echo "programs not built in $bin"; exit 1; }
 
 if [ "$(id -u)" = 0 ]; then
@@ -32,25 +31,17 @@ if [ "$(id -u)" = 0 ]; then
   exit $?
 fi
 
-work=$(mktemp -d)
-socket="zel-handoff-e2e-$$"
-tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server >/dev/null 2>&1
-  chmod -R u+rwx "$work" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, tm, fail, wait_for and finish.
+source "$(dirname "$0")/lib/tmux.sh"
 
 # The screen without blanks, so that the test does not depend on how wide
 # the terminal draws a character cell.
 screen() { tm capture-pane -t e2e -p | tr -d ' '; }
 
-# fail and wait_for.
-source "$(dirname "$0")/e2e_lib.sh"
-
 folder="$work/pupil"
 status="$work/status"
+# The pupil's folder writable again, so that it can be removed.
+at_exit 'chmod -R u+rwx "$work"'
 
 # Starts a program of the two in the pupil's folder, in a fresh terminal;
 # the shell writes its exit status to $status.
@@ -184,8 +175,4 @@ wait_for "Path/Fileaccesserror" "the refusal of a FIFO"
 tm send-keys -t e2e Space
 [ "$(ended)" = "ended 1" ] || fail "the game did not end with status 1 after the refusal"
 
-if [ "$failures" -eq 0 ]; then
-  echo "hand-off folder cases passed as $(id -un)"
-  exit 0
-fi
-exit 1
+finish "hand-off folder cases passed as $(id -un)"
