@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/window/wayland_seat.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_watcher.h"
@@ -36,12 +37,18 @@ constexpr std::uint32_t kVideoRetryMs = 150;
 constexpr int kIconSide = 64;
 
 // The window systems the environment names, in SDL's order of preference:
-// only those, so that a start on one never reports the other's failure.
-std::string namedVideoDrivers() {
+// only those, so that a start on one never reports the other's failure. A
+// Wayland compositor without a seat is left out (SDL would crash on it),
+// and why is kept in leftOut.
+std::string namedVideoDrivers(std::string& leftOut) {
     std::string drivers;
     for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         const char* v = std::getenv(variable);
         if (v == nullptr || *v == '\0') continue;
+        if (std::strcmp(driver, "wayland") == 0 && waylandSeat() == WaylandSeat::Missing) {
+            leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
+            continue;
+        }
         if (!drivers.empty()) drivers += ',';
         drivers += driver;
     }
@@ -91,12 +98,15 @@ std::optional<std::string> WindowDisplay::start() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A desktop's window system only, and only one the environment names:
     // without one SDL would settle for drawing off screen.
-    const std::string drivers = namedVideoDrivers();
+    std::string leftOut;
+    const std::string drivers = namedVideoDrivers(leftOut);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     // SDL takes the class from the environment when it creates the window.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
-    if (drivers.empty()) return failToStart("the game cannot open its window on this desktop", "no display named");
+    if (drivers.empty())
+        return failToStart("the game cannot open its window on this desktop",
+                           leftOut.empty() ? "no display named" : leftOut);
     // A display server that turns a connection away for a moment (seen
     // under load: "x11 not available" once in some hundred starts) is
     // asked again before the start fails.
@@ -109,7 +119,8 @@ std::optional<std::string> WindowDisplay::start() {
     // Wayland has no surface of its own for pixels drawn by the program:
     // there the picture goes through a streaming texture of SDL's renderer.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+    if (wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     WindowSize size{800, 600};
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = initialWindowSize(usable.w, usable.h);
@@ -122,6 +133,11 @@ std::optional<std::string> WindowDisplay::start() {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullScreen);
     if (window_ == nullptr) return failToStart("the game cannot open its window on this desktop", SDL_GetError());
     SDL_SetWindowMinimumSize(window_, kMinimumWindow.width, kMinimumWindow.height);
+    // On a scaled Wayland output the window's surface has the window's size
+    // in points, enlarged by the compositor: the picture is drawn at the
+    // output's pixels into a texture of a renderer of our own instead (the
+    // window surface only where no renderer can be had).
+    if (wayland) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     std::vector<std::uint32_t> icon = iconPixels(kIconSide);
     if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSide, kIconSide, 32, kIconSide * 4,
                                                             SDL_PIXELFORMAT_ARGB8888)) {
@@ -146,6 +162,14 @@ void WindowDisplay::toggleFullScreen() {
 void WindowDisplay::stop() {
     watcher_.reset();
     watching_ = false;
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -176,11 +200,12 @@ void WindowDisplay::draw(const ConsoleMemory& mem) {
         return;
     }
 
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
-    if (surface->w != frame_.width || surface->h != frame_.height) {
-        frame_ = Frame(surface->w, surface->h);
-        layout_ = frameLayout(surface->w, surface->h);
+    int width = 0;
+    int height = 0;
+    if (!pixelSize(width, height)) return;
+    if (width != frame_.width || height != frame_.height) {
+        frame_ = Frame(width, height);
+        layout_ = frameLayout(width, height);
     }
     picture_ = pictureOf(mem);
     blinking_ = blinkingCells(picture_, glyphs_);
@@ -192,7 +217,50 @@ void WindowDisplay::draw(const ConsoleMemory& mem) {
     present({PixelRect{0, 0, frame_.width, frame_.height}});
 }
 
+bool WindowDisplay::pixelSize(int& width, int& height) const {
+    if (renderer_ != nullptr) return SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 && width > 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return false;
+    width = surface->w;
+    height = surface->h;
+    return true;
+}
+
+void WindowDisplay::presentThroughRenderer(const std::vector<PixelRect>& rects) {
+    int width = 0;
+    int height = 0;
+    if (!pixelSize(width, height) || width != frame_.width || height != frame_.height) {
+        fresh_ = true;  // resized meanwhile: its event brings the next draw
+        return;
+    }
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (texture_ != nullptr) SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (texture_ == nullptr || textureWidth != width || textureHeight != height) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture_ == nullptr) return;
+        SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    } else {
+        for (const PixelRect& r : rects) {
+            const SDL_Rect clipped{std::max(0, r.x), std::max(0, r.y), std::min(width, r.x + r.w) - std::max(0, r.x),
+                                   std::min(height, r.y + r.h) - std::max(0, r.y)};
+            if (clipped.w <= 0 || clipped.h <= 0) continue;
+            const std::uint32_t* from =
+                frame_.pixels.data() + static_cast<std::ptrdiff_t>(clipped.y) * frame_.width + clipped.x;
+            SDL_UpdateTexture(texture_, &clipped, from, frame_.width * 4);
+        }
+    }
+    // The renderer's back buffer is the whole window each time.
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
 void WindowDisplay::present(const std::vector<PixelRect>& rects) {
+    if (renderer_ != nullptr) {
+        presentThroughRenderer(rects);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w != frame_.width || surface->h != frame_.height) {
         fresh_ = true;  // resized meanwhile: its event brings the next draw

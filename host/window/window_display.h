@@ -30,6 +30,8 @@
 #include "render/console_picture.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace zel {
@@ -61,10 +63,15 @@ private:
     // When the picture must be drawn again by itself (-1: never).
     std::int64_t nextRedrawNs() const;
     void present(const std::vector<PixelRect>& rects);
+    void presentThroughRenderer(const std::vector<PixelRect>& rects);
+    // The size of what is drawn, in the output's pixels.
+    bool pixelSize(int& width, int& height) const;
     void toggleFullScreen();
 
     bool openFullScreen_;
     SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // on Wayland: the picture as a texture
+    SDL_Texture* texture_ = nullptr;
     bool videoStarted_ = false;
     std::uint32_t watcherEvent_ = 0;
     std::unique_ptr<DescriptorWatcher> watcher_;

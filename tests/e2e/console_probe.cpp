@@ -108,9 +108,11 @@ void probeB(zel::Console& con) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     const char* slash = std::strrchr(argv[0], '/');
     const std::string name = slash != nullptr ? slash + 1 : argv[0];
-    if (name == "zel_probe_b") return zel::runOnRealConsole(name, probeB);
-    return zel::runOnRealConsole(name, probeA);
+    // As the programs take it: a window opened full screen.
+    const bool fullScreen = argc == 2 && std::strcmp(argv[1], "--full-screen") == 0;
+    if (name == "zel_probe_b") return zel::runOnRealConsole(name, probeB, fullScreen);
+    return zel::runOnRealConsole(name, probeA, fullScreen);
 }

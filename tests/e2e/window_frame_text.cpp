@@ -7,6 +7,14 @@
 //                                            pixels not in that colour (the
 //                                            border's), as "LEFT TOP WIDTH
 //                                            HEIGHT"
+//   window_frame_text FILE.ppm blend ROWS    the longest run of pixels in a
+//                                            row or a column of the top
+//                                            ROWS pixel rows whose colour
+//                                            is no text colour (a blend at
+//                                            an edge): 1 at most where the
+//                                            picture is drawn sharp at the
+//                                            file's pixels, more where it
+//                                            was drawn smaller and enlarged
 //   window_frame_text FILE.ppm cell ROW COL  one cell (1-based): its code,
 //                                            foreground and background
 //                                            colour numbers on the first
@@ -167,18 +175,42 @@ CellRead readCell(const zel::Frame& frame, const zel::FrameLayout& layout, const
     return cell;
 }
 
+// The longest run of blended pixels along the rows or the columns of the
+// top `rows` pixel rows.
+int longestBlend(const zel::Frame& frame, int rows, bool alongRows) {
+    rows = std::clamp(rows, 0, frame.height);
+    const int lines = alongRows ? rows : frame.width;
+    const int length = alongRows ? frame.width : rows;
+    int longest = 0;
+    for (int line = 0; line < lines; ++line) {
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+            const std::uint32_t p = alongRows ? frame.at(i, line) : frame.at(line, i);
+            run = colourNumber(p) < 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool box = argc == 4 && std::strcmp(argv[2], "box") == 0;
-    if (argc != 2 && !box && !(argc == 5 && std::strcmp(argv[2], "cell") == 0)) {
-        std::fprintf(stderr, "usage: %s FILE.ppm [box RRGGBB | cell ROW COL]\n", argv[0]);
+    const bool blend = argc == 4 && std::strcmp(argv[2], "blend") == 0;
+    if (argc != 2 && !box && !blend && !(argc == 5 && std::strcmp(argv[2], "cell") == 0)) {
+        std::fprintf(stderr, "usage: %s FILE.ppm [box RRGGBB | blend ROWS | cell ROW COL]\n", argv[0]);
         return 1;
     }
     zel::Frame frame;
     if (!readPpm(argv[1], frame)) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
+    }
+    if (blend) {
+        const int rows = std::atoi(argv[3]);
+        std::cout << std::max(longestBlend(frame, rows, true), longestBlend(frame, rows, false)) << '\n';
+        return 0;
     }
     if (box) {
         const auto border = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 16));
