@@ -20,34 +20,25 @@ set -uo pipefail
 
 probes=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
-for tool in weston Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed: skipped"; exit 77; }
-done
+# $work, start_xvfb, fail, wait_for and finish.
+source "$(dirname "$0")/lib/xvfb.sh"
+needs weston
+needs xdotool
+needs xwininfo
 [ -x "$probes/x_window_tool" ] || { echo "x_window_tool was not built (no Xlib): skipped"; exit 77; }
 ls /usr/share/consolefonts/*-VGA16.psf.gz >/dev/null 2>&1 || { echo "no console fonts: skipped"; exit 77; }
 
-work=$(mktemp -d)
-xvfb=
+# A display of its own, large enough for weston's output window at scale
+# 2; weston and the session go before it.
+start_xvfb 2200x1700x24
+xdisplay=$DISPLAY
 compositor=
 host=
-cleanup() {
-  [ -n "$host" ] && kill -KILL "$host" 2>/dev/null
-  [ -n "$compositor" ] && kill "$compositor" 2>/dev/null && wait "$compositor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit '[ -z "$host" ] || kill -KILL "$host"; [ -z "$compositor" ] || { kill "$compositor"; wait "$compositor"; }'
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 # No such audio driver: no audio device opens.
 export SDL_AUDIODRIVER=none
-
-# A display of its own, large enough for weston's output window at scale 2.
-Xvfb -displayfd 3 -screen 0 2200x1700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-xdisplay=":$(head -1 "$work/display")"
 
 output=  # weston's output: its X window
 # Starts weston on the X display: shell, output size in points, scale.
@@ -79,9 +70,6 @@ stop_weston() {
 grab() { DISPLAY=$xdisplay "$probes/x_window_tool" grab "$output" "$work/frame.ppm"; }
 screen() { grab && "$probes/window_frame_text" "$work/frame.ppm"; }
 press() { DISPLAY=$xdisplay xdotool key --window "$output" "$@"; }
-
-# fail and wait_for.
-source "$(dirname "$0")/e2e_lib.sh"
 
 # The client's protocol log (its standard error).
 protocol() { cat "$work/err.txt" 2>/dev/null; }
@@ -303,8 +291,4 @@ status=$?
   || fail "a compositor without a seat: standard error was: $err"
 stop_weston
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all passed"
+finish
