@@ -9,7 +9,8 @@ PROBLEMS problems: each correctly, but for the top rung's, which is answered
 wrongly twice, so that the ladder starts again without the siren's 15 s.
 Prints one line, name=value: problems, the processor time of the host and of
 the program over the answering (all threads, ms), their sum per problem
-(ms), and the bytes the terminal was sent per problem.
+(ms), the host's per problem, its user and system time (ms, to a clock
+tick), and the bytes the terminal was sent per problem.
 """
 import argparse
 import fcntl
@@ -37,6 +38,17 @@ def cpu_ns(pid):
     except OSError:
         pass
     return total
+
+
+def user_sys_ms(pid):
+    """User and system time of a process (all threads), in ms, to a clock tick."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0, 0.0
+    tick = os.sysconf("SC_CLK_TCK")
+    return int(fields[11]) * 1000 / tick, int(fields[12]) * 1000 / tick
 
 
 def children(pid):
@@ -158,6 +170,7 @@ def main():
             print("the session has no one program", file=sys.stderr)
             return 1
         host0, prog0, bytes0 = cpu_ns(proc.pid), cpu_ns(kids[0]), term.bytes
+        user0, sys0 = user_sys_ms(proc.pid)
         for _ in range(args.problems):
             answer = problem_on(term, rung)
             if rung == TOP_RUNG:
@@ -182,10 +195,12 @@ def main():
         while term.pump(0.05):
             pass
         host_ms = (cpu_ns(proc.pid) - host0) / 1e6
+        user1, sys1 = user_sys_ms(proc.pid)
         prog_ms = (cpu_ns(kids[0]) - prog0) / 1e6
         n = args.problems
         print(f"problems={n} host={host_ms:.1f} program={prog_ms:.1f} per_problem={(host_ms + prog_ms) / n:.3f} "
-              f"host_per_problem={host_ms / n:.3f} bytes_per_problem={(term.bytes - bytes0) / n:.0f}")
+              f"host_per_problem={host_ms / n:.3f} host_user={user1 - user0:.0f} host_sys={sys1 - sys0:.0f} "
+              f"bytes_per_problem={(term.bytes - bytes0) / n:.0f}")
     finally:
         try:
             os.killpg(proc.pid, signal.SIGTERM)

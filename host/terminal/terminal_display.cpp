@@ -90,6 +90,9 @@ std::optional<std::string> TerminalDisplay::start() {
     set_escdelay(kEscapeDelayMs);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    // A draw is finished whatever the keyboard does meanwhile: the keys are
+    // read after it, and no look at standard input interrupts it.
+    typeahead(-1);
     curs_set(0);
     cursorState_ = 0;
     if (has_colors() && start_color() == OK) {
@@ -97,6 +100,11 @@ std::optional<std::string> TerminalDisplay::start() {
         for (const auto& p : colourPairs(depth_))
             init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground), static_cast<short>(p.background));
     }
+    // Until it has once given the terminal back and taken it again, the
+    // terminal library writes to the terminal after every cursor motion:
+    // a draw in tens of writes. From then on a draw is one write.
+    endwin();
+    refresh();
     fresh_ = true;
     askForSize();
     armCrashRestoreHere();
@@ -275,14 +283,17 @@ void TerminalDisplay::draw(const ConsoleMemory& mem) {
         bkgdset(' ' | attributesOf(s) | static_cast<chtype>(COLOR_PAIR(s.pair)));
         erase();
         border_ = border;
+        drawn_.forget();
     }
     fresh_ = false;
 
     const bool twoColumns = at.cellWidth == 2;
     const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
     for (int r = 0; r < kRows; ++r) {
+        if (drawn_.rowIs(r, mem.cells[page][r])) continue;
         for (int c = 0; c < kCols; ++c) {
             const Cell cell = mem.cells[page][r][c];
+            if (!drawn_.update(r, c, cell)) continue;
             const CellStyle style = cellStyle(cell.attr, depth_);
             CellGlyphs g = cellGlyphs(cell.ch, twoColumns);
             if (style.blankGlyph) g = CellGlyphs{};
@@ -292,6 +303,7 @@ void TerminalDisplay::draw(const ConsoleMemory& mem) {
             if (twoColumns) put(y, x + 1, g.second, style);
         }
     }
+    drawn_.drawnAll();
     const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
     if (cursorShown) {
         const PageCursor pc = mem.cursor[page];

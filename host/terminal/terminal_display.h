@@ -14,6 +14,7 @@
 
 #include "console/console_memory.h"
 #include "host/display.h"
+#include "host/terminal/drawn_cells.h"
 #include "host/terminal/terminal_layout.h"
 
 struct screen;
@@ -68,6 +69,7 @@ private:
     ColourDepth depth_ = ColourDepth::None;
     bool fresh_ = true;  // everything must be drawn again
     int border_ = -1;
+    DrawnCells drawn_;  // the cells on the terminal library's screen
     int cursorState_ = -1;
     std::uint32_t drawnGeneration_ = 0;
     bool inputOpen_ = true;
