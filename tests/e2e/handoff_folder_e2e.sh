@@ -2,9 +2,11 @@
 # The real menu and game on a terminal (tmux), run as a user that
 # permissions stop: the hand-off file in a read-only folder, a read-only
 # hand-off file, a folder removed and made again while the menu waits, a
-# folder that stays gone, and a link under the file's name read by the
-# game. Run as root (who passes every permission check) it copies the
-# programs to a place of their own and runs again as the user nobody.
+# folder that stays gone, a link under the file's name read by the game,
+# and a file system with no inode left. Run as root (who passes every
+# permission check) it copies the programs to a place of their own, makes
+# the full file system in a mount namespace of its own, and runs again as
+# the user nobody; without root the full file system is left out.
 #
 #   handoff_folder_e2e.sh BIN_DIR
 #
@@ -16,8 +18,8 @@ bin=$(cd "${1:?usage: handoff_folder_e2e.sh BIN_DIR}" && pwd)
 [ -x "$bin/zelpick" ] && [ -x "$bin/zelplay" ] || { echo "programs not built in $bin"; exit 1; }
 
 if [ "$(id -u)" = 0 ]; then
-  as_nobody() { setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$@"; }
-  command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1 && as_nobody true 2>/dev/null ||
+  command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1 &&
+    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups true 2>/dev/null ||
     { echo "cannot run as nobody: skipped"; exit 77; }
   copy=$(mktemp -d)
   trap 'rm -rf "$copy"' EXIT
@@ -26,8 +28,25 @@ if [ "$(id -u)" = 0 ]; then
   cp -a "$bin" "$copy/bin"
   cp -a "$bin/../libexec" "$copy/libexec"
   chmod -R a+rX "$copy"
-  as_nobody env HOME=/tmp ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
-    bash "$0" "$copy/bin"
+  again=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups
+    env HOME=/tmp ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS}
+    bash "$0" "$copy/bin")
+  # A file system with no inode left, in a mount namespace of the test's
+  # own: a folder with the hand-off file and one without, then filled up.
+  if command -v unshare >/dev/null 2>&1 && unshare --mount --propagation private true 2>/dev/null; then
+    unshare --mount --propagation private bash -c '
+      full=$1
+      shift
+      mkdir "$full" && mount -t tmpfs -o size=256k,nr_inodes=16,mode=0755 tmpfs "$full" || exit 1
+      mkdir "$full/with" "$full/without"
+      printf "1\r\n" >"$full/with/Zelplay.DAT"
+      i=0
+      while : 2>/dev/null >"$full/filler$i"; do i=$((i + 1)); done
+      chown -R nobody "$full"
+      HANDOFF_FULL_FOLDER=$full exec "$@"' full "$copy/full" "${again[@]}"
+  else
+    "${again[@]}"
+  fi
   exit $?
 fi
 
@@ -43,15 +62,16 @@ status="$work/status"
 # The pupil's folder writable again, so that it can be removed.
 at_exit 'chmod -R u+rwx "$work"'
 
-# Starts a program of the two in the pupil's folder, in a fresh terminal;
-# the shell writes its exit status to $status.
+# Starts a program of the two in the pupil's folder (or the one named), in
+# a fresh terminal; the shell writes its exit status to $status.
 start() {
+  local in=${2:-$folder}
   rm -f "$status"
   tm kill-server >/dev/null 2>&1
   # The old server may still be going away: a few tries.
   local try
   for ((try = 0; try < 20; try++)); do
-    tm new-session -d -s e2e -x 80 -y 30 -c "$folder" \
+    tm new-session -d -s e2e -x 80 -y 30 -c "$in" \
       "'$bin/$1' 2>>'$work/err.txt'; echo \"ended \$?\" > '$status'; sleep 60" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -174,5 +194,31 @@ start zelplay
 wait_for "Path/Fileaccesserror" "the refusal of a FIFO"
 tm send-keys -t e2e Space
 [ "$(ended)" = "ended 1" ] || fail "the game did not end with status 1 after the refusal"
+
+# 6. No inode left on the file system: the file there is emptied where it
+# stands; without one, the disk is full, which ends the menu.
+full=${HANDOFF_FULL_FOLDER:-}
+if [ -n "$full" ]; then
+  : 2>/dev/null >"$full/probe" && fail "the full file system took a new file"
+  before=$(inode "$full/with/Zelplay.DAT")
+  start zelpick "$full/with"
+  wait_for "select->:" "the menu with no inode left"
+  [ "$(hex "$full/with/Zelplay.DAT")" = "" ] || fail "the file was not emptied with no inode left"
+  tm send-keys -t e2e 1
+  wait_for "F2=MENU" "the game with no inode left"
+  [ "$(hex "$full/with/Zelplay.DAT")" = 320d0a ] || fail "choice 1 left $(hex "$full/with/Zelplay.DAT") with no inode left"
+  tm send-keys -t e2e F2
+  wait_for "select->:" "the menu again after F2"
+  tm send-keys -t e2e 4
+  [ "$(ended)" = "ended 0" ] || fail "the menu with no inode left did not end with status 0"
+  [ "$(inode "$full/with/Zelplay.DAT")" = "$before" ] || fail "the file was replaced with no inode left"
+  start zelpick "$full/without"
+  wait_for "UndefinedError" "the fault of a full disk"
+  tm send-keys -t e2e Space
+  [ "$(ended)" = "ended 1" ] || fail "the menu did not end with status 1 on a full disk"
+  grep -q "zelpick: Disk full" "$work/err.txt" || fail "no \"Disk full\" on standard error"
+else
+  echo "no file system without inodes can be made here: that case is left out"
+fi
 
 finish "hand-off folder cases passed as $(id -un)"
