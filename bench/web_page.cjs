@@ -34,10 +34,14 @@ function treeCpuSeconds(root) {
 (async () => {
   const url = process.argv[2];
   const spawned = Date.now();
+  // A fresh profile (puppeteer's own) every run.
+  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run"];
+  if (process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+    args,
   });
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
@@ -79,12 +83,40 @@ function treeCpuSeconds(root) {
   await page.keyboard.press("F1");
   await sleep(1000);
   const helpPage = await idle();
+
+  // A second page of the same browser from the network (the service
+  // worker passed by), then one offline, the service worker's copy filled
+  // by the first visit, the network gone.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const secondPage = async (offline) => {
+    const p = await browser.newPage();
+    await p.setViewport({ width: 1024, height: 768 });
+    if (offline) await p.setOfflineMode(true);
+    else await p.setBypassServiceWorker(true);
+    await p.goto(url);
+    await p.waitForFunction(() => window.zelplay && window.zelplay.ready);
+    await p.keyboard.press("Space");
+    await p.waitForFunction(() => window.zelplay.firstPictureMs !== null);
+    const r = await p.evaluate(() => ({
+      loaded: performance.getEntriesByType("navigation")[0].loadEventEnd,
+      afterKey: window.zelplay.firstPictureMs - window.zelplay.startMs,
+      controlled: navigator.serviceWorker.controller !== null,
+    }));
+    await p.close();
+    return r;
+  };
+  const on = await secondPage(false);
+  const off = await secondPage(true);
   await browser.close();
 
   const pct = (s) => ((100 * s) / seconds).toFixed(2) + " %";
   console.log(`browser start -> first picture (page loaded, key pressed at once): ${firstPicture} ms`);
   console.log(`  in the page: loaded at ${inPage.loaded.toFixed(0)} ms, first picture at ${inPage.picture.toFixed(0)} ms, ` +
               `${inPage.afterKey.toFixed(1)} ms after the start key`);
+  console.log(`  a second page, online: loaded at ${on.loaded.toFixed(0)} ms, ` +
+              `first picture ${on.afterKey.toFixed(1)} ms after the start key`);
+  console.log(`  a second page, offline (from the service worker's copy${off.controlled ? "" : ": NOT controlled"}): ` +
+              `loaded at ${off.loaded.toFixed(0)} ms, first picture ${off.afterKey.toFixed(1)} ms after the start key`);
   for (const [what, m] of [["idle in the answer wait (the cursor blinking)", answerWait],
                            ["idle on a help page (its prompt's block blinking)", helpPage]]) {
     console.log(`${what}, ${seconds} s, ${m.paints} drawings, audio clock ${m.audio}:`);

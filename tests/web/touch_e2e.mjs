@@ -13,9 +13,10 @@ const browser = await launch();
 // every page of this test: the same problems in each.
 const kFrozenNow = Date.UTC(2026, 0, 12, 9, 30, 0);
 
-async function open(name, viewport, frozen = false) {
+async function open(name, viewport, frozen = false, prepare = null) {
   const page = await browser.newPage();
   const c = checks(browser, page, shots, name);
+  if (prepare) await prepare(page);
   if (frozen) await page.evaluateOnNewDocument((t) => (Date.now = () => t), kFrozenNow);
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: "load" });
@@ -192,6 +193,44 @@ try {
     await c.waitText("select->:");
     if (!(await page.$eval("#keypad", (e) => e.hidden))) await c.fail("on-screen keys on a desktop");
     await checkSharp(page, c, `desktop at ratio ${ratio}`);
+    await page.close();
+  }
+
+  // --- A Chromebook without touch: Help, Menu, Slate in a slim row, and
+  // the top row's keys as the function keys ----------------------------------
+  {
+    const { page, c } = await open("chromebook_keys", { width: 1366, height: 768 }, false, (p) =>
+      p.setUserAgent("Mozilla/5.0 (X11; CrOS x86_64 15633.69.0) AppleWebKit/537.36 (KHTML, like Gecko) " +
+                     "Chrome/119.0.0.0 Safari/537.36"));
+    await page.keyboard.press("Space");
+    await c.waitText("select->:");
+    const visible = await page.$$eval("#keypad button", (bs) =>
+      bs.filter((b) => b.offsetParent !== null).map((b) => b.getAttribute("aria-label") || b.textContent));
+    if (JSON.stringify(visible) !== JSON.stringify(["Help F1", "Menu F2", "Slate F5"]))
+      await c.fail(`the slim row: ${visible}`);
+    const pic = await boxOf(page, "#screen");
+    const row = await boxOf(page, "#keypad");
+    if (overlap(pic, row)) await c.fail("the slim row covers the picture");
+    await page.screenshot({ path: `${shots}/touch_chromebook_slim.png` });
+    await page.keyboard.press("1");
+    await c.waitText("F2=MENU");
+    // Help by the slim row's button, clicked; the focus stays with the game.
+    await page.click("::-p-aria(Help F1)");
+    await c.waitFor("a help page", (r) => !r.some((l) => l.includes("F2=MENU")));
+    if (!(await page.evaluate(() => document.activeElement === document.getElementById("screen"))))
+      await c.fail("a click on a key moved the focus away from the game");
+    // The top row's Back is F1 (turning the help page), Forward is F2 (the menu).
+    const cdp = await page.createCDPSession();
+    const topRow = async (code) => {
+      for (const type of ["rawKeyDown", "keyUp"]) await cdp.send("Input.dispatchKeyEvent", { type, code, key: code });
+    };
+    await topRow("BrowserBack");
+    await sleep(200);
+    await topRow("BrowserBack");
+    await c.waitText("F2=MENU");
+    await topRow("BrowserForward");
+    await c.waitText("select->:");
+    await c.noProblems();
     await page.close();
   }
 

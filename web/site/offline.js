@@ -23,7 +23,13 @@
     if (hadController && onStartScreen()) location.reload();
   });
 
-  window.addEventListener("load", () => {
+  // Registered once the first picture is drawn, or 3 s after the page's
+  // load: the worker's first filling of its copy (every file fetched
+  // again) then does not delay the start.
+  let registered = false;
+  function register() {
+    if (registered) return;
+    registered = true;
     sw.register("sw.js", { updateViaCache: "none" })
       .then((reg) => {
         offerTakeOver(reg.waiting);
@@ -35,5 +41,7 @@
         });
       })
       .catch((e) => console.warn("zelplay: no offline copy: " + e));
-  });
+  }
+  window.addEventListener("zelplay-picture", register, { once: true });
+  window.addEventListener("load", () => setTimeout(register, 3000));
 })();

@@ -132,7 +132,10 @@
       pictureContext.putImageData(pixels, 0, 0, x, y, w, h);
       copyToView(x, y, w, h);
       probe.paints++;
-      if (probe.firstPictureMs === null) probe.firstPictureMs = performance.now();
+      if (probe.firstPictureMs === null) {
+        probe.firstPictureMs = performance.now();
+        window.dispatchEvent(new Event("zelplay-picture"));
+      }
     }
     const rgb = "#" + (border & 0xffffff).toString(16).padStart(6, "0");
     if (document.body.style.backgroundColor !== rgb) document.body.style.backgroundColor = rgb;
@@ -191,6 +194,7 @@
 
   function fit() {
     const [x, y, w, h] = layout();
+    document.body.classList.add("placed");
     canvas.style.left = x + "px";
     canvas.style.top = y + "px";
     canvas.style.width = w + "px";
