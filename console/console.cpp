@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "console/key_codes.h"
+#include "console/memory_ranges.h"
 #include "console/program_error.h"
 #include "console/timer_clock.h"
 
@@ -62,10 +63,23 @@ void Console::setColor(std::optional<int> fg, std::optional<int> bg, std::option
     if (border) mem_.borderColor.store(static_cast<std::uint8_t>(*border), std::memory_order_relaxed);
 }
 
+int Console::activePage() const {
+    const int page = mem_.activePage;
+    if (!pageInRange(page)) throw ConsoleDamaged();
+    return page;
+}
+
+PageCursor Console::cursorOf(int page) const {
+    const PageCursor c = mem_.cursor[page];
+    if (!cursorInRange(c)) throw ConsoleDamaged();
+    return c;
+}
+
 void Console::setCursor(int row, int col) {
     require(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
-    cur() = PageCursor{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)};
-    touched(mem_.activePage);
+    const int page = activePage();
+    mem_.cursor[page] = PageCursor{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col)};
+    touched(page);
 }
 
 void Console::setCursorVisible(bool visible) {
@@ -82,39 +96,50 @@ void Console::setCursorVisible(bool visible, int startLine, int endLine) {
 
 void Console::clearScreen() {
     const Cell blank{32, attr()};
-    for (auto& row : mem_.cells[mem_.activePage])
+    const int page = activePage();
+    for (auto& row : mem_.cells[page])
         for (auto& c : row) c = blank;
-    cur() = PageCursor{};
-    touched(mem_.activePage);
+    mem_.cursor[page] = PageCursor{};
+    touched(page);
 }
 
-void Console::scrollWindow() {
-    auto& page = mem_.cells[mem_.activePage];
+void Console::scrollWindow(int page) {
+    auto& cells = mem_.cells[page];
     for (int r = 0; r < 23; ++r)
-        for (int c = 0; c < kCols; ++c) page[r][c] = page[r + 1][c];
-    for (int c = 0; c < kCols; ++c) page[23][c] = Cell{32, attr()};
+        for (int c = 0; c < kCols; ++c) cells[r][c] = cells[r + 1][c];
+    for (int c = 0; c < kCols; ++c) cells[23][c] = Cell{32, attr()};
 }
 
-void Console::lineBreak() {
-    auto& c = cur();
+// The cursor c of the page moved to the start of the next line (scrolling
+// rows 1 to 24 at the bottom), stored and returned.
+PageCursor Console::lineBreak(int page, PageCursor c) {
     c.col = 1;
     if (c.row <= 23) {
         ++c.row;
     } else {
-        scrollWindow();
+        scrollWindow(page);
         c.row = 24;
     }
+    mem_.cursor[page] = c;
+    return c;
+}
+
+void Console::lineBreak() {
+    const int page = activePage();
+    lineBreak(page, cursorOf(page));
 }
 
 void Console::writeChar(std::uint8_t ch) {
-    if (cur().col == kLineFullCol) lineBreak();
-    auto& c = cur();
-    mem_.cells[mem_.activePage][c.row - 1][c.col - 1] = Cell{ch, attr()};
+    const int page = activePage();
+    PageCursor c = cursorOf(page);
+    if (c.col == kLineFullCol) c = lineBreak(page, c);
+    mem_.cells[page][c.row - 1][c.col - 1] = Cell{ch, attr()};
     ++c.col;
+    mem_.cursor[page] = c;
 }
 
 void Console::printText(std::string_view text, bool withLineBreak) {
-    const int col = cur().col;
+    const int col = activeCursor().col;
     const int left = kLineFullCol - col;  // 0 in the line-full state
     if (static_cast<int>(text.size()) > left && col != 1) lineBreak();
     for (char ch : text) writeChar(static_cast<std::uint8_t>(ch));
@@ -130,17 +155,20 @@ void Console::printNumber(std::string_view format, float value, bool withLineBre
 
 int Console::charAt(int row, int col) const {
     require(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
-    const int ch = mem_.cells[mem_.activePage][row - 1][col - 1].ch;
+    const int ch = mem_.cells[activePage()][row - 1][col - 1].ch;
     return ch == 0 ? 32 : ch;
 }
 
 int Console::cursorRow() const {
-    const auto& c = cur();
+    const PageCursor c = activeCursor();
     if (c.col == kLineFullCol) return c.row < 24 ? c.row + 1 : 24;
     return c.row;
 }
 
-int Console::cursorCol() const { return cur().col == kLineFullCol ? 1 : cur().col; }
+int Console::cursorCol() const {
+    const PageCursor c = activeCursor();
+    return c.col == kLineFullCol ? 1 : c.col;
+}
 
 void Console::hideFunctionKeyLine() {}
 

@@ -90,9 +90,14 @@ public:
 private:
     void writeChar(std::uint8_t ch);
     void lineBreak();
-    void scrollWindow();
-    PageCursor& cur() { return mem_.cursor[mem_.activePage]; }
-    const PageCursor& cur() const { return mem_.cursor[mem_.activePage]; }
+    PageCursor lineBreak(int page, PageCursor c);
+    void scrollWindow(int page);
+    // The active page and a page's cursor as the memory holds them, each
+    // read once and checked (ConsoleDamaged when out of range): what is
+    // indexed with them is the value checked.
+    int activePage() const;
+    PageCursor cursorOf(int page) const;
+    PageCursor activeCursor() const { return cursorOf(activePage()); }
     std::uint8_t attr() const;
     void touched(int page);
 

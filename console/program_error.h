@@ -60,6 +60,15 @@ private:
     std::string message_;
 };
 
+// The console memory, which other processes share, holds a number out of
+// its range (a page, a cursor position): it was damaged or forged. The
+// program stops at once, drawing nothing more on that memory; the message
+// goes to standard error.
+class ConsoleDamaged : public std::exception {
+public:
+    const char* what() const noexcept override { return "the console's memory is damaged"; }
+};
+
 // Thrown by the headless and the web platforms where the real one replaces
 // the running program by exec: the program does not continue, and the
 // catcher (a test, the web page's session loop) sees which program is to

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/memory_ranges.h"
 #include "host/audio/audio_output.h"
 #include "host/display.h"
 #include "host/message_collector.h"
@@ -123,6 +124,7 @@ private:
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
     bool childEnded_ = false;
+    bool memoryDamaged_ = false;
     int childStatus_ = 0;
     int exitStatus_ = -1;  // set when the host itself ends the session
 };
@@ -199,6 +201,7 @@ int ConsoleHost::run() {
     // without an alternate screen that picture stays in view.
     display_->draw(shared_.memory());
     restore();
+    if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
     if (exitStatus_ >= 0) return exitStatus_;
     if (WIFEXITED(childStatus_)) return WEXITSTATUS(childStatus_);
     if (WIFSIGNALED(childStatus_)) {
@@ -356,6 +359,13 @@ void ConsoleHost::handleScreen() {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = read(shared_.notifyFd(), &count, sizeof count);
     ConsoleMemory& mem = shared_.memory();
+    if (!displayInRange(mem)) {
+        // A page or cursor number no program writes: the memory was
+        // damaged or forged, and the session ends.
+        memoryDamaged_ = true;
+        stopChild(1);
+        return;
+    }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
     display_->draw(mem);

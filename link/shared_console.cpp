@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "console/memory_ranges.h"
+
 namespace zel {
 namespace {
 
@@ -57,7 +59,7 @@ bool isConsoleMemoryFile(int fd) {
 
 // The console the variable names, when it is one: a sealed memory file of
 // the right size with the right magic number whose host is this process's
-// parent, and an event counter. Its descriptors are this process's from
+// parent and whose numbers are all in their ranges, and an event counter. Its descriptors are this process's from
 // here on; anything refused is left alone.
 std::optional<SharedConsole> consoleNamedBy(const char* value) {
     int memoryFd = -1;
@@ -65,7 +67,8 @@ std::optional<SharedConsole> consoleNamedBy(const char* value) {
     if (!parseFds(value, memoryFd, notifyFd) || !isConsoleMemoryFile(memoryFd) || !isEventCounter(notifyFd))
         return std::nullopt;
     SharedConsole::Mapping mapping = mapMemory(memoryFd);
-    if (!mapping || mapping->magic != kMemoryMagic || mapping->hostPid != getppid()) return std::nullopt;
+    if (!mapping || mapping->magic != kMemoryMagic || mapping->hostPid != getppid() || !consoleMemoryInRange(*mapping))
+        return std::nullopt;
     return SharedConsole(UniqueFd(memoryFd), UniqueFd(notifyFd), std::move(mapping));
 }
 

@@ -20,7 +20,9 @@ void fatalErrorStop(Console& console, const std::string& message, const std::str
     console.platform().reportFatal(advice.empty() ? message : message + " (" + advice + ")");
 }
 
-int runProgramBody(Console& console, const std::function<void(Console&)>& program) {
+namespace {
+
+int runAndAnswerFaults(Console& console, const std::function<void(Console&)>& program) {
     try {
         program(console);
         return 0;
@@ -35,6 +37,18 @@ int runProgramBody(Console& console, const std::function<void(Console&)>& progra
         console.clearScreen();
         console.setCursorVisible(false);
         return 0;
+    }
+}
+
+}  // namespace
+
+int runProgramBody(Console& console, const std::function<void(Console&)>& program) {
+    try {
+        return runAndAnswerFaults(console, program);
+    } catch (const ConsoleDamaged& e) {
+        // Nothing more is drawn on a damaged memory, not even the stop.
+        console.platform().reportFatal(e.what());
+        return 1;
     }
 }
 

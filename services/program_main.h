@@ -10,9 +10,10 @@
 namespace zel {
 
 // Runs the program and returns its exit status: 0 when it ended by itself
-// or because input ended, 1 after a fatal-error stop or when it ended on a
-// fault it had shown itself (EndedOnFault). ProgramSwitched (the
-// headless stand-in for replacing the program) passes through.
+// or because input ended, 1 after a fatal-error stop, when it ended on a
+// fault it had shown itself (EndedOnFault) or on a damaged console memory
+// (ConsoleDamaged: reported, nothing drawn). ProgramSwitched (the headless
+// stand-in for replacing the program) passes through.
 int runProgramBody(Console& console, const std::function<void(Console&)>& program);
 
 // The fatal-error stop: the message, then "Hit any key to return to

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <system_error>
@@ -63,21 +64,28 @@ TEST(SharedConsoleCreation, AFailingStepLeavesNoDescriptorAndNoMapping) {
     const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lowestFree, 0);
     close(lowestFree);
+    // The undefined-behaviour sanitizer checks an exception's type with a
+    // pipe the first time it meets it: it meets this one here, while there
+    // are descriptors to spare.
+    { [[maybe_unused]] const std::system_error seen(EMFILE, std::generic_category(), "seen"); }
     const int descriptors = openDescriptors();
     const int mappings = consoleMappings();
     for (const int room : {0, 1}) {
         SCOPED_TRACE(room);
         rlimit tight = saved;
-        tight.rlim_cur = static_cast<rlim_t>(lowestFree + room);
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree) + static_cast<rlim_t>(room);
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-        bool failed = false;
+        // The limit is lifted before anything else is done: the sanitizers'
+        // own checks need a descriptor now and then.
+        int error = 0;
         try {
             const SharedConsole console = createSharedConsole();
+            setrlimit(RLIMIT_NOFILE, &saved);
         } catch (const std::system_error& e) {
-            failed = e.code().value() == EMFILE;
+            setrlimit(RLIMIT_NOFILE, &saved);
+            error = e.code().value();
         }
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-        EXPECT_TRUE(failed);
+        EXPECT_EQ(error, EMFILE);
         EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(consoleMappings(), mappings);
     }
@@ -132,6 +140,66 @@ TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
             EXPECT_FALSE(*flags[i]);
         }
     }
+}
+
+// What a joining program finds named in the variable: descriptors of its
+// own (as after exec) for the memory file and the event counter, closed
+// when they go unless a joined console has taken them.
+struct Named {
+    UniqueFd memoryFd;
+    UniqueFd notifyFd;
+};
+Named nameInVariable(int memoryFd, int notifyFd) {
+    Named named{UniqueFd(dup(memoryFd)), UniqueFd(dup(notifyFd))};
+    const std::string fds = std::to_string(named.memoryFd.get()) + "," + std::to_string(named.notifyFd.get());
+    setenv(kConsoleFdsVariable, fds.c_str(), 1);
+    return named;
+}
+
+// A forged console: a sealed memory file of the right size, the right
+// magic number and the joining program's parent as its host, with one
+// number out of its range. It is refused as any other bad console is,
+// before anything is read through it.
+TEST_F(SharedConsoleTest, AForgedConsoleWithANumberOutOfRangeIsRefused) {
+    mem.hostPid = getppid();
+    const std::function<void(ConsoleMemory&)> forgeries[] = {
+        [](ConsoleMemory& m) { m.activePage = 206; },    [](ConsoleMemory& m) { m.visiblePage = 9; },
+        [](ConsoleMemory& m) { m.cursor[5].row = 200; }, [](ConsoleMemory& m) { m.cursor[0].col = 0; },
+        [](ConsoleMemory& m) { m.cursorEndLine = 40; },  [](ConsoleMemory& m) { m.borderColor = 99; },
+        [](ConsoleMemory& m) { m.keys.tail = 1000; },
+    };
+    for (std::size_t i = 0; i < std::size(forgeries); ++i) {
+        SCOPED_TRACE(i);
+        const SharedConsole forged = createSharedConsole();
+        forged.memory().hostPid = getppid();
+        forgeries[i](forged.memory());
+        const Named named = nameInVariable(forged.memoryFd(), forged.notifyFd());
+        EXPECT_FALSE(joinInheritedConsole().has_value());
+        EXPECT_EQ(std::getenv(kConsoleFdsVariable), nullptr);
+    }
+    // The same console with every number in range is joined.
+    Named named = nameInVariable(shared.memoryFd(), shared.notifyFd());
+    const auto joined = joinInheritedConsole();
+    EXPECT_TRUE(joined.has_value());
+    if (joined) {  // its descriptors are the joined console's now
+        (void)named.memoryFd.release();
+        (void)named.notifyFd.release();
+    }
+}
+
+// A regular file with a good console's bytes can be shrunk under the
+// mapping by whoever wrote it: only a memory file sealed at its size is
+// joined.
+TEST_F(SharedConsoleTest, AConsoleInAFileThatIsNotSealedIsRefused) {
+    mem.hostPid = getppid();
+    char path[] = "/tmp/zel-forged-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    ASSERT_EQ(write(file, &mem, sizeof mem), static_cast<ssize_t>(sizeof mem));
+    const UniqueFd owned(file);
+    const Named named = nameInVariable(file, shared.notifyFd());
+    EXPECT_FALSE(joinInheritedConsole().has_value());
 }
 
 TEST_F(SharedConsoleTest, ABadOrStaleVariableIsIgnoredAndRemoved) {

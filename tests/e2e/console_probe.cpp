@@ -1,6 +1,7 @@
 // A small program on the real console for the end-to-end test: it draws
 // known text in known colours, shows each key it gets, and on command
-// switches to its partner, stops with a program error, crashes or hangs.
+// switches to its partner, stops with a program error, crashes, hangs or
+// damages the console's memory.
 // Built twice, as zel_probe_a and zel_probe_b; each knows itself by the
 // name it was started under.
 #include <unistd.h>
@@ -76,6 +77,17 @@ void probeA(zel::Console& con) {
             con.setCursorVisible(true, 2, 10);
         }
         if (key == "m") con.runProgram("zel_probe_missing");
+        if (key == "D") {
+            // A page number out of range in the memory, as a forger could
+            // write it: the program's next print finds it.
+            con.memory().activePage = 206;
+            con.printText("NEVER", false);
+        }
+        if (key == "d") {
+            // A visible page out of range, shown to the host.
+            con.memory().visiblePage = 9;
+            con.platform().screenChanged();
+        }
         if (key == "g") {
             // The whole screen light grey on blue inside a red border: the
             // picture's edges show.

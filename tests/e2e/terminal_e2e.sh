@@ -143,6 +143,17 @@ tm send-keys -t e2e q
 expect_end 1 "the fatal-error stop"
 grep -q '^zel_probe_a: File not found$' "$work/err.txt" || fail "the fault's message on standard error"
 
+echo "== a damaged console memory: found by the program, and by the host"
+for key in D d; do
+  run "$probes/zel_probe_a"
+  wait_for "$(wide 'PROBE A')"
+  tm send-keys -t e2e "$key"
+  expect_end 1 "a number out of range in the memory ($key)"
+  grep -q "^zel_probe_a: the console's memory is damaged\$" "$work/err.txt" \
+    || fail "the damaged memory on standard error ($key): $(cat "$work/err.txt")"
+  screen | grep -q "$(wide 'NEVER')" && fail "drawn on a damaged memory ($key)"
+done
+
 echo "== a crash"
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
