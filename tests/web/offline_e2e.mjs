@@ -74,14 +74,22 @@ try {
   // screen the page takes it, all of it.
   deploy("build-two");
   await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(
-    async () => (await caches.keys()).includes("zelplay-build-two") && navigator.serviceWorker.controller !== null,
-    { timeout: 15000 },
-  );
-  await sleep(500);
-  await page.waitForFunction(() => window.zelplay && window.zelplay.ready, { timeout: 15000 });
-  let marks = await servedPageJs();
-  if (JSON.stringify(marks) !== JSON.stringify(["// build-two"])) await c.fail(`page.js after the update: ${marks}`);
+  // The page loads itself again when the new build has taken over: this
+  // page of the old build has gone then.
+  await page.evaluate(() => (window.oldBuildsPage = true));
+  let marks = [];
+  for (const until = Date.now() + 20000; JSON.stringify(marks) !== JSON.stringify(["// build-two"]); ) {
+    if (Date.now() > until) await c.fail(`page.js after the update: ${marks}`);
+    await sleep(250);
+    marks = await page
+      .evaluate(async () => {
+        const scripts = Array.from(document.scripts).map((e) => e.src);
+        const mine = !window.oldBuildsPage && window.zelplay && window.zelplay.ready &&
+          scripts.some((u) => u.endsWith("/page.js"));
+        return mine ? (await (await fetch("page.js")).text()).split("\n").filter((l) => l.startsWith("// build")) : [];
+      })
+      .catch(() => []);
+  }
   if (JSON.stringify(await caches()) !== JSON.stringify(["zelplay-build-two"]))
     await c.fail(`the caches after the update: ${await caches()}`);
 
