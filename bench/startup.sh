@@ -5,7 +5,10 @@
 #
 #   bench/startup.sh BIN_DIR [PROBE_DIR]
 #
-# In a terminal (a fresh pseudo-terminal of 80 x 25, bench/pty_session.py):
+# First, spawn to first picture of ours, arithmetic and the C floor
+# (bench/floor.c, built as start_floor beside the benchmarks, or FLOOR),
+# START_RUNS (default 21) runs taking turns; FIRST_ONLY=1 stops there.
+# Then in a terminal (a fresh pseudo-terminal of 80 x 25, bench/pty_session.py):
 # spawn to first picture, the session's RSS and PSS (host and program), its
 # idle processor time and wake-ups a second (zelplay waiting for an
 # answer), key to screen (a digit typed into the answer box), and the
@@ -62,6 +65,29 @@ report() {
     printf '  program switch gap       %s ms\n' "$(summary switch 1 <<<"$figures")"
   fi
 }
+
+# The first picture of each, taking turns run by run so that all see the
+# same machine: ours, arithmetic, the C floor (bench/floor.c), and ours
+# against arithmetic run by run.
+floor=${FLOOR:-$bin/../bench/start_floor}
+starts=${START_RUNS:-21}
+turns=
+for ((i = 0; i < starts; i++)); do
+  a=$(session 1 --settle 0 -- "$bin/zelplay" | sed -n 's/.*first=\([^ ]*\).*/\1/p')
+  b=
+  [ -z "$arithmetic" ] || b=$(session 1 --settle 0 -- "$arithmetic" | sed -n 's/.*first=\([^ ]*\).*/\1/p')
+  c=
+  [ ! -x "$floor" ] || c=$(session 1 --settle 0 -- "$floor" | sed -n 's/.*first=\([^ ]*\).*/\1/p')
+  turns+="ours=$a arithmetic=$b floor=$c"
+  [ -z "$a" ] || [ -z "$b" ] || turns+=" ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')"
+  turns+=$'\n'
+done
+echo "spawn -> first picture, 80 x 25, $starts runs taking turns; medians (min-max)"
+printf '  zelplay                  %s ms\n' "$(summary ours 2 <<<"$turns")"
+printf '  arithmetic (bsdgames)    %s ms\n' "$(summary arithmetic 2 <<<"$turns")"
+printf '  C floor (bench/floor.c)  %s ms\n' "$(summary floor 2 <<<"$turns")"
+printf '  zelplay / arithmetic     %s, run by run\n' "$(summary ratio 2 <<<"$turns")"
+[ -n "${FIRST_ONLY:-}" ] && exit 0
 
 echo "terminal, 80 x 25, $runs runs (idle: $idle_runs of $idle_seconds s); medians (min-max)"
 # zelplay's title stays 3 s before the playing field comes.
