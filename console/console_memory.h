@@ -81,6 +81,11 @@ struct KeyQueue {
         return true;
     }
     bool empty() const { return head.load(std::memory_order_acquire) == tail.load(std::memory_order_acquire); }
+    // How many more keys the queue takes now (the producer's view).
+    int room() const {
+        const auto used = tail.load(std::memory_order_relaxed) - head.load(std::memory_order_acquire);
+        return used >= kTypeAhead ? 0 : static_cast<int>(kTypeAhead - used);
+    }
 };
 
 inline constexpr std::uint32_t kMemoryMagic = 0x5A454C31;  // "ZEL1"

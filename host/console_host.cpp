@@ -238,7 +238,7 @@ void ConsoleHost::loop() {
             stopHost(SIGTTIN);
             continue;
         }
-        if (wake.input) handleInput(display_->readInput());
+        if (wake.input) handleInput(display_->readInput(shared_.memory().keys.room()));
         if (childEnded_) break;
         if (fds[0].revents & POLLIN)
             handleScreen();

@@ -65,7 +65,11 @@ public:
     // are set), the display has input or asks for a draw, or timeoutMs has
     // passed (-1: no limit).
     virtual DisplayWake wait(std::span<pollfd> fds, int timeoutMs) = 0;
-    virtual DisplayInput readInput() = 0;
+    // room: how many keys the console's type-ahead queue takes now. A
+    // flood beyond it (a long paste) is dropped where it arrives, as a full
+    // keyboard buffer drops keys, so that it is drained at the terminal's
+    // speed; a key read beyond it is dropped when it is queued.
+    virtual DisplayInput readInput(int room) = 0;
     // Input has ended, whatever ended it: the display reads no more keys.
     virtual void endInput() = 0;
 };

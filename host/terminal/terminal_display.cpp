@@ -215,7 +215,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     return wake;
 }
 
-DisplayInput TerminalDisplay::readInput() {
+DisplayInput TerminalDisplay::readInput(int room) {
     DisplayInput in;
     if (inputEvents_ & (POLLHUP | POLLERR | POLLNVAL)) {
         in.ended = true;
@@ -227,7 +227,14 @@ DisplayInput TerminalDisplay::readInput() {
         in.ended = true;
         return in;
     }
-    in.events = decodeTerminalInput(readTerminalInput());
+    // The keys the console takes now; what else the terminal holds at this
+    // moment is more than it can take and is dropped in large reads (but
+    // for a Ctrl+C among it), not read one key at a time.
+    in.events = decodeTerminalInput(readTerminalInput(static_cast<std::size_t>(std::max(room, 1))));
+    if (terminalBytesWaiting() > 0 && dropTerminalInput()) {
+        const std::vector<KeyEvent> emergency = decodeTerminalInput({TerminalInput::ch(U'\x03')});
+        in.events.insert(in.events.end(), emergency.begin(), emergency.end());
+    }
     return in;
 }
 

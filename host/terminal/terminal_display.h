@@ -55,7 +55,7 @@ public:
     // The keys read; end of input when the terminal hung up or standard
     // input is readable with nothing in it (the end of file). Bytes that
     // are no character are dropped, never the end.
-    DisplayInput readInput() override;
+    DisplayInput readInput(int room) override;
     void endInput() override { inputOpen_ = false; }
 
 private:

@@ -5,6 +5,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 namespace zel {
 
 int terminalBytesWaiting() {
@@ -13,11 +16,9 @@ int terminalBytesWaiting() {
     return n;
 }
 
-std::vector<TerminalInput> readTerminalInput() {
-    // A bound on one read, so that a flood of input cannot hold the host.
-    constexpr std::size_t kMostAtOnce = 1024;
+std::vector<TerminalInput> readTerminalInput(std::size_t most) {
     std::vector<TerminalInput> inputs;
-    for (std::size_t tries = 0; inputs.size() < kMostAtOnce && tries < 2 * kMostAtOnce; ++tries) {
+    for (std::size_t tries = 0; inputs.size() < most && tries < 2 * most; ++tries) {
         wint_t value = 0;
         const int kind = get_wch(&value);
         // Nothing there, or bytes that are no character of the terminal's
@@ -34,6 +35,22 @@ std::vector<TerminalInput> readTerminalInput() {
         }
     }
     return inputs;
+}
+
+bool dropTerminalInput() {
+    // A bound per call, so that the host's loop comes round to its signals
+    // and the screen while a flood goes on.
+    constexpr std::size_t kMostBytes = 1 << 20;
+    char bytes[65536];
+    bool emergency = false;
+    for (std::size_t dropped = 0; dropped < kMostBytes && terminalBytesWaiting() > 0;) {
+        const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        emergency = emergency || std::find(bytes, bytes + n, '\x03') != bytes + n;
+        dropped += static_cast<std::size_t>(n);
+    }
+    return emergency;
 }
 
 }  // namespace zel

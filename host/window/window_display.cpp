@@ -402,7 +402,8 @@ void WindowDisplay::handleEvent(const SDL_Event& e, DisplayWake& wake, std::span
     }
 }
 
-DisplayInput WindowDisplay::readInput() {
+// The window's keys come one event at a time: no flood to drop.
+DisplayInput WindowDisplay::readInput(int /*room*/) {
     DisplayInput in;
     in.events.swap(pending_);
     if (closed_ && !closeReported_) {

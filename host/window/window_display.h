@@ -55,7 +55,7 @@ public:
     void ringBell() override;
     void resized() override {}  // the window reports its own size changes
     DisplayWake wait(std::span<pollfd> fds, int timeoutMs) override;
-    DisplayInput readInput() override;
+    DisplayInput readInput(int room) override;
     void endInput() override;
 
 private:

@@ -455,4 +455,28 @@ done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc in the game"
 
+echo "== a 10 MB paste, then Esc"
+# The paste is read at the terminal's speed, what the console's type-ahead
+# queue (15 keys) cannot take dropped; Esc, typed once it is read, ends the
+# game, all within 5 s of the paste. The bytes the host has read are its
+# rchar.
+yes abcdefghijklmnopqrstuvwxyz | tr -d '\n' | head -c 10485760 >"$work/paste"
+printf '2\r\n' >"$work/Zelplay.DAT"
+run "$bin/zelplay"
+wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
+host=$(pgrep -x -P "$(tm display -p -t e2e '#{pane_pid}')" zelconsole)
+read_bytes() { awk '/^rchar/ { print $2 }' "/proc/$host/io" 2>/dev/null || echo 0; }
+ms_now() { echo $(($(date +%s%N) / 1000000)); }
+before=$(read_bytes)
+tm load-buffer "$work/paste"
+t0=$(ms_now)
+tm paste-buffer -t e2e
+while [ $(($(read_bytes) - before)) -lt 10485760 ] && [ $(($(ms_now) - t0)) -lt 30000 ]; do sleep 0.02; done
+t1=$(ms_now)
+tm send-keys -t e2e Escape
+expect_end 0 "Esc after a 10 MB paste"
+t2=$(ms_now)
+echo "   the paste read in $((t1 - t0)) ms, the game ended $((t2 - t0)) ms after it began"
+[ $((t2 - t0)) -le 5000 ] || fail "the game ended $((t2 - t0)) ms after a 10 MB paste, more than 5 s"
+
 finish
