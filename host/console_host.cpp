@@ -407,12 +407,13 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         display = std::make_unique<TerminalDisplay>();
     } else if (desktopThere()) {
-        std::string whyNot;
-        sdl = LoadedSdlModule::load(whyNot);
-        if (!sdl) {
-            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(), whyNot.c_str());
+        SdlModuleLoad loaded = LoadedSdlModule::load();
+        if (!loaded.module) {
+            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(),
+                         loaded.whyNot.c_str());
             return 1;
         }
+        sdl = std::move(loaded.module);
         display = sdl->api().windowDisplay(fullScreen);
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());

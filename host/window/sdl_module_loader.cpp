@@ -66,38 +66,32 @@ bool audioDeviceThere() {
 }  // namespace
 
 bool lookForAudioDevice() {
-    std::string whyNot;
-    auto module = LoadedSdlModule::load(whyNot);
+    const auto module = LoadedSdlModule::load().module;
     if (!module) return false;
     module->api().prepareAudio();
     SoundShared scratch;
     return module->api().openAudioDevice(scratch, nullptr) != nullptr;
 }
 
-std::unique_ptr<LoadedSdlModule> LoadedSdlModule::load(std::string& whyNot) {
+SdlModuleLoad LoadedSdlModule::load() {
     std::string path = ownExecutablePath();
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        whyNot = "cannot find the console host's folder";
-        return nullptr;
-    }
+    if (slash == std::string::npos) return {nullptr, "cannot find the console host's folder"};
     path.resize(slash + 1);
     path += kSdlModuleFile;
     // A module cut short would be a SIGBUS inside the loader.
-    if (!moduleFileWhole(path, whyNot)) return nullptr;
+    if (std::string whyNot; !moduleFileWhole(path, whyNot)) return {nullptr, whyNot};
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* error = dlerror();
-        whyNot = error != nullptr ? error : "cannot load " + path;
-        return nullptr;
+        return {nullptr, error != nullptr ? error : "cannot load " + path};
     }
     auto entry = reinterpret_cast<const SdlModule* (*)()>(dlsym(handle, kSdlModuleEntry));
     if (entry == nullptr) {
         dlclose(handle);
-        whyNot = path + " is not the console host's SDL module";
-        return nullptr;
+        return {nullptr, path + " is not the console host's SDL module"};
     }
-    return std::unique_ptr<LoadedSdlModule>(new LoadedSdlModule(handle, entry()));
+    return {std::unique_ptr<LoadedSdlModule>(new LoadedSdlModule(handle, entry())), {}};
 }
 
 LoadedSdlModule::~LoadedSdlModule() {
@@ -108,8 +102,7 @@ LoadedSdlModule::~LoadedSdlModule() {
 std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared,
                                                           const std::atomic<std::uint32_t>* bells) {
     if (!audioDeviceThere()) return nullptr;
-    std::string whyNot;
-    auto module = LoadedSdlModule::load(whyNot);
+    auto module = LoadedSdlModule::load().module;
     if (!module) return nullptr;
     module->api().prepareAudio();
     auto device = module->api().openAudioDevice(shared, bells);

@@ -11,10 +11,17 @@
 
 namespace zel {
 
+class LoadedSdlModule;
+
+// The module loaded, or the reason it cannot be.
+struct SdlModuleLoad {
+    std::unique_ptr<LoadedSdlModule> module;
+    std::string whyNot;  // when module is null
+};
+
 class LoadedSdlModule {
 public:
-    // Null, with the reason, when the module cannot be loaded.
-    static std::unique_ptr<LoadedSdlModule> load(std::string& whyNot);
+    static SdlModuleLoad load();
     // Ends SDL and unloads the module (and SDL with it). Whatever was made
     // through it must be gone by then.
     ~LoadedSdlModule();
