@@ -70,7 +70,9 @@ window.zelKeypad = (function () {
       if (e.detail === 0) enter(code, key, false);
     });
   }
+  // No long-press menu on the keys or the picture.
   pad.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.getElementById("screen").addEventListener("contextmenu", (e) => e.preventDefault());
 
   toggle.addEventListener("pointerdown", (e) => e.preventDefault());
   toggle.addEventListener("click", () => {
