@@ -13,7 +13,7 @@ set -euo pipefail
 play=(
   cmake g++ make pkg-config
   libncurses-dev
-  libsdl2-dev libasound2-dev libwayland-dev zlib1g-dev console-setup-linux
+  libsdl2-dev libasound2-dev libwayland-dev libx11-dev zlib1g-dev console-setup-linux
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev

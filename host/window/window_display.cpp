@@ -147,6 +147,9 @@ std::optional<std::string> WindowDisplay::start() {
     watcherEvent_ = SDL_RegisterEvents(1);
     if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return "no event for the window's loop";
     SDL_StartTextInput();
+    heldKeys_.start(window_);
+    // Nothing typed before the window was there is the session's.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     fresh_ = true;
     return std::nullopt;
 }
@@ -346,6 +349,7 @@ DisplayWake WindowDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
 }
 
 void WindowDisplay::handleEvent(const SDL_Event& e, DisplayWake& wake, std::span<pollfd> fds) {
+    if (!heldKeys_.passes(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
@@ -357,6 +361,7 @@ void WindowDisplay::handleEvent(const SDL_Event& e, DisplayWake& wake, std::span
                     closed_ = true;
                     wake.input = true;
                     break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: heldKeys_.focusGained(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_SHOWN:

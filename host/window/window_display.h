@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/window/held_keys.h"
 #include "render/console_glyphs.h"
 #include "render/console_picture.h"
 
@@ -93,6 +94,7 @@ private:
     bool closeReported_ = false;
     bool dropText_ = false;  // the next text input belongs to a key already decoded
     std::vector<KeyEvent> pending_;
+    HeldKeys heldKeys_;  // keys down from before the session
 };
 
 }  // namespace zel

@@ -536,6 +536,25 @@ if have_wm; then
   press 4
   expect_end 0 "the menu's quit after --full-screen"
 
+  echo "== under openbox: a key held across a session's end never reaches the next"
+  # 4, the menu's quit, pressed and held down: the session ends at the
+  # press. The next session's window gets the focus with 4 still down and
+  # repeating (after 660 ms, 25 times a second): it takes none of it, and 4
+  # works again once released and pressed anew.
+  start "$bin/zelpick"
+  wait_for "select->:" "the menu"
+  xdotool keydown 4
+  expect_end 0 "4 pressed and held in the menu"
+  if start "$bin/zelpick"; then
+    wait_for "select->:" "the next menu, 4 still held"
+    sleep 1.5  # time for the held key's repeats; nothing to wait for
+    kill -0 "$host" 2>/dev/null || fail "the next session took the key held from the one before"
+    xdotool keyup 4
+    press 4
+    expect_end 0 "4 pressed again after its release"
+  fi
+  xdotool keyup 4
+
   echo "== first pictures, $starts starts of each kind, under openbox"
   first_pictures openbox
   stop_wm
