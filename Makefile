@@ -1,7 +1,12 @@
 # The two commands: `make play` and `make test`. Both install what is
 # missing first (see scripts/setup.sh): `make play` only what building and
 # playing need, `make test` the rest.
-BUILD ?= build
+#
+# Each kind of build is a preset of CMakePresets.json with a folder of its
+# own: play (build-play), test (build), sanitize (build-sanitize), release
+# (build-release), web (build-web), fuzz (build-fuzz); `cmake --preset NAME`
+# and `cmake --build --preset NAME` are the same builds by hand.
+BUILD = build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # The build says what it compiles and links, no more; V=1 shows every
@@ -13,31 +18,40 @@ MAKEFLAGS += --no-print-directory
 CMAKE_BUILD_FLAGS =
 endif
 
-.PHONY: play test build setup sanitize tidy format deb autopkgtest web clean
+.PHONY: play test build setup sanitize release tidy format deb autopkgtest web clean
 
 setup:
 	@scripts/setup.sh test
 
+# WEB_SITE=build-web/site: the browser test takes the page make web built
+# in place of building one of its own.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEL_TESTS=ON -DZEL_BENCH=ON -DZEL_WERROR=ON
-	cmake --build $(BUILD) -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	cmake --preset test $(if $(WEB_SITE),-DZEL_WEB_SITE=$(abspath $(WEB_SITE)))
+	cmake --build --preset test -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 # The two programs and the console host only, no tests or benchmarks.
 play:
 	@scripts/play.sh check
 	@scripts/setup.sh play
-	cmake -S . -B $(BUILD) -DZEL_TESTS=OFF -DZEL_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) $(CMAKE_BUILD_FLAGS) --target zel_programs
-	@scripts/play.sh $(BUILD)/bin
+	cmake --preset play
+	cmake --build --preset play -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	@scripts/play.sh build-play/bin
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset test -j $(JOBS)
 
 # The same tests under the address and undefined-behaviour sanitizers.
+# TEST_JOBS: how many tests at once (JOBS unless set).
 sanitize: setup
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_BENCH=OFF -DZEL_WERROR=ON
-	cmake --build $(BUILD)-asan -j $(JOBS) $(CMAKE_BUILD_FLAGS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	ctest --preset sanitize -j $(or $(TEST_JOBS),$(JOBS))
+
+# The Release build (-O3), warnings as errors, and its unit tests.
+release: setup
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	ctest --preset release -j $(JOBS)
 
 # The C++ sources in their one style (.clang-format), in place.
 format: setup
@@ -65,15 +79,14 @@ autopkgtest:
 
 # The game as a web page: static files (HTML, JavaScript, WebAssembly) in
 # build-web/site, built with emscripten; the glyph table comes from a tool of
-# the native build. Serve with: python3 -m http.server --bind 127.0.0.1 -d build-web/site
+# the play build. Serve with: python3 -m http.server --bind 127.0.0.1 -d build-web/site
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/setup.sh web
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) --target zel_glyph_table -j $(JOBS)
-	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-	  -DZEL_GLYPH_TOOL=$(abspath $(BUILD))/tools/zel_glyph_table
-	$(WEB_ENV) cmake --build build-web -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	cmake --preset play
+	cmake --build --preset play --target zel_glyph_table -j $(JOBS)
+	$(WEB_ENV) emcmake cmake --preset web
+	$(WEB_ENV) cmake --build --preset web -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz build-web
+	rm -rf build build-play build-sanitize build-release build-web build-fuzz
