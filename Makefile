@@ -8,6 +8,9 @@
 # and `cmake --build --preset NAME` are the same builds by hand.
 BUILD = build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# BUILD_NICE="nice -n 10" compiles below the normal priority, the tests
+# still running at it (CI, with other stages beside).
+BUILD_NICE ?=
 
 # The build says what it compiles and links, no more; V=1 shows every
 # command and the folders the build's own makes go through.
@@ -26,15 +29,15 @@ setup:
 # WEB_SITE=build-web/site: the browser test takes the page make web built
 # in place of building one of its own.
 build: setup
-	cmake --preset test $(if $(WEB_SITE),-DZEL_WEB_SITE=$(abspath $(WEB_SITE)))
-	cmake --build --preset test -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	$(BUILD_NICE) cmake --preset test $(if $(WEB_SITE),-DZEL_WEB_SITE=$(abspath $(WEB_SITE)))
+	$(BUILD_NICE) cmake --build --preset test -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 # The two programs and the console host only, no tests or benchmarks.
 play:
 	@scripts/play.sh check
 	@scripts/setup.sh play
-	cmake --preset play
-	cmake --build --preset play -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	$(BUILD_NICE) cmake --preset play
+	$(BUILD_NICE) cmake --build --preset play -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 	@scripts/play.sh build-play/bin
 
 test: build
@@ -43,14 +46,14 @@ test: build
 # The same tests under the address and undefined-behaviour sanitizers.
 # TEST_JOBS: how many tests at once (JOBS unless set).
 sanitize: setup
-	cmake --preset sanitize
-	cmake --build --preset sanitize -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	$(BUILD_NICE) cmake --preset sanitize
+	$(BUILD_NICE) cmake --build --preset sanitize -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 	ctest --preset sanitize -j $(or $(TEST_JOBS),$(JOBS))
 
 # The Release build (-O3), warnings as errors, and its unit tests.
 release: setup
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) $(CMAKE_BUILD_FLAGS)
+	$(BUILD_NICE) cmake --preset release
+	$(BUILD_NICE) cmake --build --preset release -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 	ctest --preset release -j $(JOBS)
 
 # The C++ sources in their one style (.clang-format), in place.
@@ -83,8 +86,8 @@ autopkgtest:
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@scripts/setup.sh web
-	cmake --preset play
-	cmake --build --preset play --target zel_glyph_table -j $(JOBS)
+	$(BUILD_NICE) cmake --preset play
+	$(BUILD_NICE) cmake --build --preset play --target zel_glyph_table -j $(JOBS)
 	$(WEB_ENV) emcmake cmake --preset web
 	$(WEB_ENV) cmake --build --preset web -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
