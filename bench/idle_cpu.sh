@@ -16,12 +16,8 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 probes=${2:+$(cd "$2" && pwd)}
 seconds=${IDLE_SECONDS:-10}
-command -v tmux >/dev/null || { echo "needs tmux" >&2; exit 1; }
-
-work=$(mktemp -d)
-socket="zel-idle-$$"
-tm() { tmux -S "$work/$socket" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+# $work and tm: a private tmux server.
+source "$(dirname "$0")/../tests/e2e/lib/tmux.sh"
 runs=0
 
 # Processor time of a process, all its threads, in nanoseconds.
@@ -38,24 +34,16 @@ switches() {
   cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
-wait_for() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    tm capture-pane -t idle -p | grep -qE -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "timed out waiting for: $1" >&2
-  exit 1
-}
+screen() { tm capture-pane -t idle -p; }
 
 # measure LABEL COMMAND SCREEN_PATTERN [KEYS]
 measure() {
   local label=$1 command=$2 pattern=$3 keys=${4:-}
   tm kill-server >/dev/null 2>&1 || true
   runs=$((runs + 1))
-  socket="zel-idle-$$-$runs"  # a fresh server for each measurement
+  tmux_socket="$work/tmux-$runs.socket"  # a fresh server for each measurement
   tm new-session -d -s idle -x 100 -y 30 -c "$work" "env TERM=tmux-256color LANG=C.UTF-8 $command; sleep 60"
-  wait_for "$pattern"
+  wait_for "$pattern" || exit 1
   if [ -n "$keys" ]; then
     tm send-keys -t idle "$keys"
     sleep 0.5

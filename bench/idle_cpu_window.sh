@@ -15,24 +15,12 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 probes=${2:+$(cd "$2" && pwd)}
 seconds=${IDLE_SECONDS:-10}
-command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 1; }
-command -v xdotool >/dev/null || { echo "needs xdotool" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb=
+# $work and start_xvfb: a private virtual X display.
+source "$(dirname "$0")/../tests/e2e/lib/xvfb.sh"
+needs xdotool
+start_xvfb 1600x1000x24
 host=
-cleanup() {
-  [ -n "$host" ] && kill -KILL "$host" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+at_exit '[ -z "$host" ] || kill -KILL "$host"'
 
 # Processor time of a process, all its threads, in nanoseconds.
 cpu_ns() {

@@ -28,9 +28,9 @@ idle_runs=${IDLE_RUNS:-3}
 idle_seconds=${IDLE_SECONDS:-5}
 arithmetic=$(command -v arithmetic || ls /usr/games/arithmetic 2>/dev/null || true)
 
-work=$(mktemp -d)
-xvfb=
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# $work and start_xvfb: a private virtual X display, started for the
+# window's figures.
+source "$here/../tests/e2e/lib/xvfb.sh"
 printf '2\r\n' >"$work/Zelplay.DAT"
 
 # The figure NAME from lines of name=value figures on standard input:
@@ -109,11 +109,7 @@ if [ -z "$probes" ] || ! command -v Xvfb >/dev/null || ! command -v xdotool >/de
   echo "window: needs Xvfb, xdotool and PROBE_DIR with x_window_tool: skipped"
   exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 1600x1000x24
 for ((i = 0; i < 100; i++)); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 window=
 for ((r = 0; r < runs; r++)); do

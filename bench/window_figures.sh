@@ -21,22 +21,13 @@ probes=$(cd "$2" && pwd)
 runs=${RUNS:-7}
 seconds=${IDLE_SECONDS:-10}
 tuxmath=$(command -v tuxmath || ls /usr/games/tuxmath 2>/dev/null || true)
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb=
+# $work and start_xvfb: a private virtual X display.
+source "$(dirname "$0")/../tests/e2e/lib/xvfb.sh"
+needs xdotool
+start_xvfb 1600x1000x24
+export SDL_AUDIODRIVER=none
 pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for ((i = 0; i < 200; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=none
-unset WAYLAND_DISPLAY
+at_exit '[ -z "$pid" ] || kill -KILL -- "-$pid"'
 printf '2\r\n' >"$work/Zelplay.DAT"
 
 # The session's processes: the one started and its children.

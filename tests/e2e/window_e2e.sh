@@ -25,6 +25,7 @@ probes=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
 # $work, start_xvfb, fail, wait_for and finish.
 source "$(dirname "$0")/lib/xvfb.sh"
+needs Xvfb
 needs xdotool
 [ -x "$probes/x_window_tool" ] || { echo "x_window_tool was not built (no Xlib): skipped"; exit 77; }
 ls /usr/share/consolefonts/*-VGA16.psf.gz >/dev/null 2>&1 || { echo "no console fonts: skipped"; exit 77; }

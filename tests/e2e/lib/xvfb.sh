@@ -1,12 +1,12 @@
 # A virtual X display of the script's own: Xvfb picks a free display
 # number and names it, so that tests running side by side never meet.
-# start_xvfb exports DISPLAY for it (and no Wayland display); the server
-# goes at the end. Exit status 77 (skipped) without Xvfb.
+# start_xvfb exports DISPLAY for it (and no Wayland display), or ends the
+# script with status 77 (skipped) without Xvfb; the server goes at the end.
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-needs Xvfb
 xvfb=
 start_xvfb() {
+  needs Xvfb
   Xvfb -displayfd 3 -screen 0 "${1:-1600x1000x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   at_exit '[ -z "$xvfb" ] || { kill "$xvfb"; wait "$xvfb"; }'
