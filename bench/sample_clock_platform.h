@@ -17,7 +17,8 @@ class SampleClockPlatform : public Platform {
 public:
     static constexpr int kRate = 48000;
 
-    SampleClockPlatform() : stream_(memory_.sound, kRate, &memory_.bellCount) {}
+    // The stream is the player from the start, as a device is once handed it.
+    SampleClockPlatform() : stream_(handedOver(memory_), kRate, &memory_.bellCount) {}
     ConsoleMemory& memory() override { return memory_; }
     std::int64_t nowNs() override {
         return static_cast<std::int64_t>(static_cast<double>(stream_.samplesRendered()) * 1e9 / kRate);
@@ -43,6 +44,11 @@ public:
     const std::vector<float>& samples() const { return samples_; }
 
 private:
+    static SoundShared& handedOver(ConsoleMemory& memory) {
+        memory.sound.playerClock.store(kPlayerOnDevice);
+        return memory.sound;
+    }
+
     ConsoleMemory memory_;
     SoundStream stream_;
     std::vector<float> samples_;

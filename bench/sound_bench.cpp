@@ -28,6 +28,7 @@ BENCHMARK(BM_ReadResetTune);
 // One second of the siren's sound at 48 kHz: the audio callback's work.
 void BM_RenderOneSecond(benchmark::State& state) {
     ConsoleMemory memory;
+    memory.sound.playerClock.store(kPlayerOnDevice);
     SoundStream stream(memory.sound, 48000);
     std::vector<float> out(48000);
     std::uint16_t divisor = 3000;

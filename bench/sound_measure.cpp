@@ -14,6 +14,7 @@
 #include "bench/speaker_script.h"
 #include "console/console_memory.h"
 #include "console/platform.h"
+#include "console/sound/player_on_clock.h"
 #include "console/speaker.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_sdl_device.h"
@@ -21,10 +22,11 @@
 namespace zel {
 namespace {
 
-// A platform on the real monotonic clock, for the speaker's waits only.
+// A platform on the real monotonic clock, for the speaker's waits; it
+// hands the player over to the device at its first look, as a program does.
 class WallClockPlatform : public Platform {
 public:
-    explicit WallClockPlatform(ConsoleMemory& memory) : memory_(memory) {}
+    explicit WallClockPlatform(ConsoleMemory& memory) : memory_(memory), player_(memory.sound) {}
     ConsoleMemory& memory() override { return memory_; }
     std::int64_t nowNs() override {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count();
@@ -34,6 +36,7 @@ public:
     void sleepUntil(std::int64_t deadlineNs) override {
         std::this_thread::sleep_until(start_ + std::chrono::nanoseconds(deadlineNs));
     }
+    void runSoundPlayer() override { player_.runTo(nowNs()); }
     void screenChanged() override {}
     void bell() override {}
     void reportFatal(std::string_view) override {}
@@ -43,6 +46,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     ConsoleMemory& memory_;
+    PlayerOnClock player_;
     Clock::time_point start_ = Clock::now();
 };
 

@@ -43,13 +43,12 @@ public:
     // The screen memory changed: make it visible.
     virtual void screenChanged() = 0;
 
-    // The sound queue changed (an entry appended, a stop asked for): wakes
-    // the player where it sleeps on the queue's doorbell.
-    virtual void soundQueued() {}
-    // Before the speaker reads the player's state: a player that sleeps
-    // through the sound-tick boundaries at which nothing starts or ends
-    // passes those already due, so that the state read is the present one.
-    virtual void syncSoundPlayer() {}
+    // Before the speaker reads the player's state or appends to its queue,
+    // and after it asks for a stop: where this side runs the player on its
+    // own clock (PlayerOnClock: no audio device plays), it passes the
+    // sound-tick boundaries due by now and carries out the stop, so that
+    // what the speaker reads is the present state.
+    virtual void runSoundPlayer() {}
 
     // Sounds the console bell once (a short tone) and returns when it ends.
     virtual void bell() = 0;

@@ -34,7 +34,7 @@ void Speaker::waitFor(std::int64_t (*ticksToGo)(const SoundSnapshot&)) {
     std::int64_t lastMoveNs = platform_.nowNs();
     bool first = true;
     for (;;) {
-        platform_.syncSoundPlayer();
+        platform_.runSoundPlayer();
         const SoundSnapshot snap = readSoundState(sound_);
         const std::int64_t ticks = ticksToGo(snap);
         if (ticks <= 0) return;
@@ -56,7 +56,6 @@ void Speaker::waitWhileBusy() { waitFor(ticksUntilNotBusy); }
 void Speaker::queue(SoundEntry entry) {
     waitFor(ticksUntilRoom);
     appendEntry(sound_, entry);  // dropped only when no output runs at all
-    platform_.soundQueued();
 }
 
 void Speaker::playTune(std::string_view tune) {
@@ -77,7 +76,7 @@ void Speaker::playTone(double frequencyHz, double durationTicks) {
 }
 
 bool Speaker::playing() const {
-    platform_.syncSoundPlayer();
+    platform_.runSoundPlayer();
     return readSoundState(sound_).playing();
 }
 
@@ -86,7 +85,7 @@ void Speaker::waitUntilSilent() { waitFor(ticksUntilSilent); }
 void Speaker::stopAll() {
     const bool wasPlaying = playing();
     const std::uint32_t request = requestStop(sound_);
-    platform_.soundQueued();
+    platform_.runSoundPlayer();
     if (!wasPlaying) return;
     // The player confirms within a sound tick (or an audio buffer).
     const std::int64_t giveUp = platform_.nowNs() + kStopConfirmNs;

@@ -66,16 +66,11 @@ void HeadlessPlatform::bell() {
 
 void HeadlessPlatform::advanceTo(std::int64_t ns) {
     if (ns < now_) return;
-    if (player_.serviceStop()) soundStops_.push_back(now_);
-    const std::int64_t last = soundTicksAt(ns);
-    for (std::int64_t k = soundTicksAt(now_) + 1; k <= last; ++k) {
-        if (player_.nothingToDo()) {
-            // Nothing to play: the rest of the way passes at once.
-            mem_.sound.ticksCounted.fetch_add(static_cast<std::uint32_t>(last - k + 1));
-            break;
-        }
-        if (auto started = player_.tick()) soundLog_.push_back(SoundStart{soundTickStartNs(k), *started});
-    }
+    // A stop asked for since the last move was asked for at now_.
+    const bool stopped = player_.runTo(ns, [this](std::int64_t atNs, const PlayerState& state) {
+        if (state.ticksLeft > 0) soundLog_.push_back(SoundStart{atNs, {state.divisor, state.ticksLeft}});
+    });
+    if (stopped) soundStops_.push_back(now_);
     now_ = ns;
 }
 

@@ -19,7 +19,7 @@
 #include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/platform.h"
-#include "console/sound/sound_player.h"
+#include "console/sound/player_on_clock.h"
 
 namespace zel {
 
@@ -114,7 +114,7 @@ private:
     std::vector<std::string> started_;
     std::set<std::string, std::less<>> missing_;
     std::string fatal_;
-    SoundPlayer player_{mem_.sound};
+    PlayerOnClock player_{mem_.sound};
     std::vector<SoundStart> soundLog_;
     std::vector<std::int64_t> soundStops_;
 };

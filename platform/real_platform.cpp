@@ -11,7 +11,6 @@
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
 #include "link/own_executable.h"
-#include "platform/real_sound_wake.h"
 #include "services/local_time.h"
 #include "services/program_main.h"
 
@@ -25,15 +24,21 @@ constexpr std::int64_t kBellNs = 100'000'000;
 }  // namespace
 
 RealPlatform::RealPlatform(const SharedConsole& console, std::string programName)
-    : console_(console), programName_(std::move(programName)) {}
+    : console_(console), programName_(std::move(programName)), player_(console.memory().sound) {}
 
 std::int64_t RealPlatform::nowNs() { return monotonicNs(); }
 
 TimeOfDay RealPlatform::timeOfDay() { return localTimeOfDay(); }
 
+void RealPlatform::handOverToDevice() {
+    if (memory().sound.playerClock.load(std::memory_order_acquire) == kPlayerDeviceReady) runSoundPlayer();
+}
+
 void RealPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
     ConsoleMemory& mem = memory();
     for (;;) {
+        // The host wakes this wait when an audio device has opened.
+        handOverToDevice();
         if (mem.pressCount.load(std::memory_order_acquire) != seen) return;
         if (mem.inputEnded.load(std::memory_order_acquire)) return;
         if (deadlineNs >= 0 && nowNs() >= deadlineNs) return;
@@ -42,6 +47,14 @@ void RealPlatform::waitForInput(std::uint32_t seen, std::int64_t deadlineNs) {
 }
 
 void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
+    SoundShared& sound = memory().sound;
+    for (;;) {
+        handOverToDevice();
+        if (sound.playerClock.load(std::memory_order_acquire) != kPlayerOnProgramClock) break;
+        // Until the host opens an audio device: it wakes this word then.
+        if (nowNs() >= deadlineNs) return;
+        futexWaitUntil(sound.playerClock, kPlayerOnProgramClock, deadlineNs);
+    }
     timespec at{};
     at.tv_sec = static_cast<time_t>(deadlineNs / kNsPerSecond);
     at.tv_nsec = static_cast<long>(deadlineNs % kNsPerSecond);
@@ -49,9 +62,7 @@ void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
     }
 }
 
-void RealPlatform::soundQueued() { wakeSoundPlayer(memory().sound); }
-
-void RealPlatform::syncSoundPlayer() { zel::syncSoundPlayer(memory().sound); }
+void RealPlatform::runSoundPlayer() { player_.runTo(nowNs()); }
 
 void RealPlatform::screenChanged() {
     if (!memory().screenDirty.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);

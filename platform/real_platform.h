@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/platform.h"
+#include "console/sound/player_on_clock.h"
 #include "link/shared_console.h"
 #include "platform/work_folder.h"
 
@@ -22,8 +23,9 @@ public:
     TimeOfDay timeOfDay() override;
     void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
     void sleepUntil(std::int64_t deadlineNs) override;
-    void soundQueued() override;
-    void syncSoundPlayer() override;
+    // Without an audio device the program runs the player itself; it hands
+    // it over to a device the host has opened at its next look.
+    void runSoundPlayer() override;
     void screenChanged() override;
     void bell() override;
     void reportFatal(std::string_view message) override;
@@ -32,9 +34,12 @@ public:
     [[noreturn]] void execProgram(std::string_view name) override;
 
 private:
+    void handOverToDevice();
+
     const SharedConsole& console_;
     std::string programName_;
     WorkFolder workFolder_;
+    PlayerOnClock player_;
 };
 
 // The partner program's file: the folder of the running program's own

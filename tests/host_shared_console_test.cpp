@@ -128,8 +128,7 @@ TEST_F(SharedConsoleTest, AJoiningProgramSeesTheSameMemory) {
 // clear (the undefined-behaviour sanitizer checks that no invalid bool is
 // ever loaded).
 TEST_F(SharedConsoleTest, AnyByteInAFlagOfTheMemoryReadsAsSetOrClear) {
-    SharedFlag* const flags[] = {&mem.cursorShown,        &mem.inputEnded,      &mem.screenDirty,
-                                 &mem.textScreenSelected, &mem.sound.lazyClock, &mem.sound.sleepingIdle,
+    SharedFlag* const flags[] = {&mem.cursorShown, &mem.inputEnded, &mem.screenDirty, &mem.textScreenSelected,
                                  &mem.sound.audible};
     for (std::size_t i = 0; i < std::size(flags); ++i) {
         SCOPED_TRACE(i);

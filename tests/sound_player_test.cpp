@@ -3,6 +3,8 @@
 // was queued before them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/sound/sound_player.h"
 #include "console/sound/sound_queue.h"
 
@@ -74,6 +76,57 @@ TEST_F(PlayerTest, AStopCoversOnlyWhatWasQueuedBeforeIt) {
     EXPECT_FALSE(player.serviceStop());
     EXPECT_TRUE(stopAcknowledged(shared, third));
     EXPECT_FALSE(readSoundState(shared).playing());
+}
+
+// The player boundary by boundary, as the PC's speaker timer ran it.
+struct BoundaryModel {
+    std::vector<SoundEntry> queue;
+    std::size_t next = 0;
+    int ticksLeft = 0;
+    std::uint16_t divisor = 0;
+    // True when an entry starts or the player falls idle at this boundary.
+    bool pass() {
+        const bool wasSounding = ticksLeft > 0;
+        if (ticksLeft > 0) --ticksLeft;
+        if (ticksLeft > 0) return false;
+        if (next < queue.size()) {
+            ticksLeft = queue[next].ticks;
+            divisor = queue[next++].divisor;
+            return true;
+        }
+        divisor = 0;
+        return wasSounding;
+    }
+};
+
+TEST(AdvancePlayer, ManyBoundariesAtOnceAreTheseBoundariesOneByOne) {
+    const std::vector<SoundEntry> entries = {{338, 7}, {0, 1}, {13257, 1}, {1491, 33}, {0, 5}, {900, 2}, {70, 660}};
+    // From an idle player and from one part-way through the third entry.
+    for (const int before : {0, 40}) {
+        for (const std::int64_t n : {0, 1, 2, 7, 8, 9, 10, 11, 42, 43, 44, 48, 50, 708, 709, 710, 100'000}) {
+            SCOPED_TRACE(testing::Message() << "after " << before << " then " << n);
+            SoundShared shared;
+            BoundaryModel model{entries};
+            for (const SoundEntry e : entries) ASSERT_TRUE(appendEntry(shared, e));
+            PlayerState state = advancePlayer(PlayerState{}, shared, before);
+            for (int i = 0; i < before; ++i) model.pass();
+            std::vector<std::int64_t> changes;
+            state = advancePlayer(state, shared, n, [&](std::int64_t boundary, const PlayerState& s) {
+                changes.push_back(boundary);
+                if (s.ticksLeft > 0) {
+                    EXPECT_EQ(s.divisor, entries[s.current].divisor);
+                }
+            });
+            std::vector<std::int64_t> expected;
+            for (std::int64_t k = 1; k <= std::min<std::int64_t>(n, 2000); ++k) {
+                if (model.pass()) expected.push_back(k);
+            }
+            EXPECT_EQ(changes, expected);
+            EXPECT_EQ(state.ticksLeft, model.ticksLeft);
+            EXPECT_EQ(state.divisor, model.divisor);
+            EXPECT_EQ(state.taken, model.next);
+        }
+    }
 }
 
 }  // namespace

@@ -19,9 +19,15 @@ std::uint64_t boundarySample(std::int64_t k) {
     return static_cast<std::uint64_t>((num + 1193182 - 1) / 1193182);
 }
 
+// The stream as the player: the program has handed it over.
+SoundShared& handedOver(SoundShared& shared) {
+    shared.playerClock.store(kPlayerOnDevice);
+    return shared;
+}
+
 struct StreamTest : ::testing::Test {
     SoundShared shared;
-    SoundStream stream{shared, kRate};
+    SoundStream stream{handedOver(shared), kRate};
     std::vector<std::pair<std::uint64_t, SoundEntry>> starts;
     void SetUp() override {
         stream.onEntryStart([this](std::uint64_t at, SoundEntry e) { starts.emplace_back(at, e); });

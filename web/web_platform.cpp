@@ -18,42 +18,24 @@ constexpr std::int64_t kBellNs = 100 * kNsPerMs;
 
 }  // namespace
 
-WebPlatform::WebPlatform() : playerTick_(soundTicksAt(nowNs())) {}
+WebPlatform::WebPlatform() = default;
 
 std::int64_t WebPlatform::nowNs() { return static_cast<std::int64_t>(page::nowMs() * 1e6); }
 
 TimeOfDay WebPlatform::timeOfDay() { return localTimeOfDay(); }
 
 void WebPlatform::runPlayer() {
-    if (player_.serviceStop() && player_.divisor() != sounding_) {
-        sounding_ = player_.divisor();
-        page::speaker(static_cast<double>(nowNs()) / 1e6, sounding_);
-    }
-    const std::int64_t last = soundTicksAt(nowNs());
-    for (std::int64_t k = playerTick_ + 1; k <= last; ++k) {
-        if (player_.nothingToDo()) {
-            // Nothing to play: the rest of the way passes at once.
-            mem_.sound.ticksCounted.fetch_add(static_cast<std::uint32_t>(last - k + 1));
-            break;
-        }
-        player_.tick();
-        if (player_.divisor() != sounding_) {
-            sounding_ = player_.divisor();
-            page::speaker(static_cast<double>(soundTickStartNs(k)) / 1e6, sounding_);
-        }
-    }
-    playerTick_ = std::max(playerTick_, last);
+    player_.runTo(nowNs(), [this](std::int64_t atNs, const PlayerState& state) {
+        if (state.divisor == sounding_) return;
+        sounding_ = state.divisor;
+        page::speaker(static_cast<double>(atNs) / 1e6, sounding_);
+    });
 }
 
 void WebPlatform::sleepTill(std::int64_t deadlineNs, bool keyWakes) {
     std::int64_t wake = deadlineNs;
-    if (!player_.nothingToDo()) {
-        // The player's next boundary where something changes: the end of
-        // the sounding entry, or the next boundary when it is idle.
-        const PlayerState state = unpackPlayer(mem_.sound.player.load(std::memory_order_acquire));
-        const std::int64_t next = soundTickStartNs(playerTick_ + std::max<std::int64_t>(1, state.ticksLeft));
-        wake = wake < 0 ? next : std::min(wake, next);
-    }
+    // The player's next change goes to the page when it is due.
+    if (const std::int64_t next = player_.nextChangeNs(); next >= 0) wake = wake < 0 ? next : std::min(wake, next);
     const std::int64_t now = nowNs();
     page::sleep(wake < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(0, wake - now)) / 1e6, keyWakes);
 }

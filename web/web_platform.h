@@ -15,7 +15,7 @@
 
 #include "console/console_memory.h"
 #include "console/platform.h"
-#include "console/sound/sound_player.h"
+#include "console/sound/player_on_clock.h"
 
 namespace zel {
 
@@ -29,7 +29,7 @@ public:
     void waitForInput(std::uint32_t seenPressCount, std::int64_t deadlineNs) override;
     void sleepUntil(std::int64_t deadlineNs) override;
     void screenChanged() override;
-    void syncSoundPlayer() override { runPlayer(); }
+    void runSoundPlayer() override { runPlayer(); }
     void bell() override;
     void reportFatal(std::string_view message) override;
     std::string workDir() override { return "."; }
@@ -48,8 +48,7 @@ private:
     void sleepTill(std::int64_t deadlineNs, bool keyWakes);
 
     ConsoleMemory mem_;
-    SoundPlayer player_{mem_.sound};
-    std::int64_t playerTick_;  // the last sound-tick boundary the player passed
+    PlayerOnClock player_{mem_.sound};
     std::uint16_t sounding_ = 0;
 };
 

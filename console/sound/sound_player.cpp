@@ -4,22 +4,42 @@
 
 namespace zel {
 
+PlayerState advancePlayer(PlayerState s, const SoundShared& queue, std::int64_t boundaries,
+                          const PlayerChange& onChange) {
+    const std::uint16_t added = queue.added.load(std::memory_order_acquire);
+    std::int64_t passed = 0;
+    while (passed < boundaries) {
+        if (s.ticksLeft > 1) {
+            // Until the sounding entry's last boundary only its count moves.
+            const std::int64_t quiet = std::min<std::int64_t>(boundaries - passed, s.ticksLeft - 1);
+            s.ticksLeft = static_cast<std::uint16_t>(s.ticksLeft - quiet);
+            passed += quiet;
+            continue;
+        }
+        ++passed;
+        if (added == s.taken) {
+            // Nothing queued: idle from here on, whatever else passes.
+            const bool fell = s.ticksLeft > 0;
+            s.ticksLeft = 0;
+            s.divisor = 0;
+            if (fell && onChange) onChange(passed, s);
+            break;
+        }
+        const SoundEntry e = unpackEntry(queue.slots[s.taken % kSoundSlots].load(std::memory_order_relaxed));
+        s.current = s.taken;
+        s.taken = static_cast<std::uint16_t>(s.taken + 1);
+        s.ticksLeft = e.ticks > 0 ? e.ticks : 1;
+        s.divisor = e.divisor;
+        if (onChange) onChange(passed, s);
+    }
+    return s;
+}
+
 SoundPlayer::SoundPlayer(SoundShared& shared) : shared_(shared) { takeOver(); }
 
 void SoundPlayer::takeOver() {
     state_ = unpackPlayer(shared_.player.load(std::memory_order_acquire));
     stopDone_ = shared_.stopDone.load(std::memory_order_acquire);
-}
-
-bool SoundPlayer::stopWaiting() const { return shared_.stopRequest.load(std::memory_order_acquire) != stopDone_; }
-
-void SoundPlayer::passUneventful(std::int64_t boundaries) {
-    if (boundaries <= 0) return;
-    shared_.ticksCounted.fetch_add(static_cast<std::uint32_t>(boundaries), std::memory_order_relaxed);
-    if (state_.ticksLeft == 0) return;
-    state_.ticksLeft =
-        static_cast<std::uint16_t>(state_.ticksLeft - std::min<std::int64_t>(boundaries, state_.ticksLeft - 1));
-    publish();
 }
 
 void SoundPlayer::publish() { shared_.player.store(packPlayer(state_), std::memory_order_release); }
@@ -49,26 +69,23 @@ bool SoundPlayer::serviceStop() {
     return changed;
 }
 
+void SoundPlayer::advance(std::int64_t boundaries, const PlayerChange& onChange) {
+    serviceStop();
+    if (boundaries <= 0) return;
+    shared_.ticksCounted.fetch_add(static_cast<std::uint32_t>(boundaries), std::memory_order_relaxed);
+    state_ = advancePlayer(state_, shared_, boundaries, onChange);
+    publish();
+}
+
 std::optional<SoundEntry> SoundPlayer::tick() {
     serviceStop();
     shared_.ticksCounted.fetch_add(1, std::memory_order_relaxed);
-    if (state_.ticksLeft > 0) --state_.ticksLeft;
-    std::optional<SoundEntry> started;
-    if (state_.ticksLeft == 0) {
-        const std::uint16_t added = shared_.added.load(std::memory_order_acquire);
-        if (added != state_.taken) {
-            const SoundEntry e = unpackEntry(shared_.slots[state_.taken % kSoundSlots].load(std::memory_order_relaxed));
-            state_.current = state_.taken;
-            state_.taken = static_cast<std::uint16_t>(state_.taken + 1);
-            state_.ticksLeft = e.ticks > 0 ? e.ticks : 1;
-            state_.divisor = e.divisor;
-            started = e;
-        } else {
-            state_.divisor = 0;
-        }
-    }
+    const std::uint16_t taken = state_.taken;
+    state_ = advancePlayer(state_, shared_, 1);
     publish();
-    return started;
+    // One boundary starts at most one entry.
+    if (state_.taken == taken) return std::nullopt;
+    return SoundEntry{state_.divisor, state_.ticksLeft};
 }
 
 }  // namespace zel

@@ -28,7 +28,6 @@ bool appendEntry(SoundShared& s, SoundEntry e) {
     if (e.ticks == 0) e.ticks = 1;
     s.slots[added % kSoundSlots].store(packEntry(e), std::memory_order_relaxed);
     s.added.store(static_cast<std::uint16_t>(added + 1), std::memory_order_release);
-    ringDoorbell(s);
     return true;
 }
 
@@ -37,11 +36,8 @@ std::uint32_t requestStop(SoundShared& s) {
     const std::uint32_t request =
         packStop(static_cast<std::uint16_t>(stopSerial(last) + 1), s.added.load(std::memory_order_relaxed));
     s.stopRequest.store(request, std::memory_order_release);
-    ringDoorbell(s);
     return request;
 }
-
-void ringDoorbell(SoundShared& s) { s.doorbell.fetch_add(1, std::memory_order_seq_cst); }
 
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request) {
     return s.stopDone.load(std::memory_order_acquire) == request;

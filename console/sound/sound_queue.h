@@ -21,18 +21,15 @@ struct SoundSnapshot {
 
 SoundSnapshot readSoundState(const SoundShared& s);
 
-// Appends an entry (ticks 1..65535) and rings the doorbell; false when the
-// queue holds 38 entries. Waking a player asleep on the doorbell is the
-// platform's (Platform::soundQueued).
+// Appends an entry (ticks 1..65535); false when the queue holds 38
+// entries. Where the program runs the player, the state it appends to is
+// the present one (it has just run the player to now): an idle player
+// takes the entry at the next boundary.
 bool appendEntry(SoundShared& s, SoundEntry e);
 
 // Asks the player to drop every entry appended so far and to silence the
 // sounding one. Returns the request, to check for its acknowledgement.
 std::uint32_t requestStop(SoundShared& s);
 bool stopAcknowledged(const SoundShared& s, std::uint32_t request);
-
-// Counts a change of the queue on the doorbell, the word a player with
-// nothing to do sleeps on (in this or another process).
-void ringDoorbell(SoundShared& s);
 
 }  // namespace zel

@@ -6,8 +6,12 @@
 // audio device for the whole session).
 //
 // Entries are numbered from 0 in the order they were appended (16-bit
-// numbers that wrap). The program owns `added`, `stopRequest` and
-// `doorbell`; the player owns `player`, `stopDone` and `ticksCounted`.
+// numbers that wrap). The program owns `added` and `stopRequest`; the
+// player owns `player`, `stopDone`, `ticksCounted` and `clockTick`.
+// Who the player is says `playerClock`: without an audio device the
+// program itself (it passes the boundaries due each time before it reads
+// the state, so nothing ticks while nobody looks); once a device has opened
+// and the program has handed the player over, the device's callback alone.
 #pragma once
 
 #include <atomic>
@@ -21,6 +25,12 @@ namespace zel {
 // The queue holds at most 38 entries that have not started.
 inline constexpr std::uint16_t kSoundQueueLimit = 38;
 inline constexpr std::uint16_t kSoundSlots = 64;  // a power of two above the limit
+
+// Who runs the player, and on which clock (SoundShared::playerClock).
+// Any other value reads as kPlayerOnProgramClock.
+inline constexpr std::uint32_t kPlayerOnProgramClock = 0;  // the program, on the monotonic clock
+inline constexpr std::uint32_t kPlayerDeviceReady = 1;     // a device waits for the program to hand over
+inline constexpr std::uint32_t kPlayerOnDevice = 2;        // the device's callback, on the sample clock
 
 // The player's state in one word, so that one load gives a consistent view.
 struct PlayerState {
@@ -58,30 +68,20 @@ struct SoundShared {
     std::atomic<std::uint16_t> added{0};
     std::atomic<std::uint32_t> stopRequest{0};
     std::atomic<std::uint32_t> slots[kSoundSlots]{};
-    // Bumped (and woken as a shared futex) after every append and stop
-    // request, so that a player with nothing to do can sleep on it.
-    std::atomic<std::uint32_t> doorbell{0};
-    // Asks a player that sleeps between eventful boundaries (lazyClock) to
-    // pass the boundaries already due; answered in caughtUp.
-    std::atomic<std::uint32_t> catchUpAsked{0};
 
     // Player side.
     std::atomic<std::uint64_t> player{0};
     std::atomic<std::uint32_t> stopDone{0};
     // Counts the sound ticks the player has passed: shows that it runs.
     std::atomic<std::uint32_t> ticksCounted{0};
-    // Set while the player is the silent clock, which sleeps until the next
-    // boundary at which an entry starts or ends (or a stop is due) and
-    // passes the boundaries in between when it wakes: the state is the
-    // present one only after a catch-up (catchUpAsked, caughtUp).
-    SharedFlag lazyClock{false};
-    std::atomic<std::uint32_t> caughtUp{0};
-    // The lazy clock's published state holds until this monotonic time
-    // (the start of the next boundary): a read before it needs no catch-up.
-    std::atomic<std::int64_t> currentUntilNs{0};
-    // The lazy clock sleeps with nothing to do: only then does an append
-    // need to wake it (while an entry sounds, its end comes first).
-    SharedFlag sleepingIdle{false};
+    // On the program's clock: the sound tick of the monotonic clock
+    // (soundTicksAt) at whose boundary `player` holds.
+    std::atomic<std::int64_t> clockTick{0};
+
+    // Set by the console host when an audio device has opened (woken as a
+    // shared futex, so that a program asleep hands over at once); set by the
+    // program when it has handed the player over.
+    std::atomic<std::uint32_t> playerClock{kPlayerOnProgramClock};
 
     // Set by the console host while the sound reaches an audio device;
     // without one the bell falls back to the terminal's.
@@ -91,5 +91,6 @@ struct SoundShared {
 static_assert(std::atomic<std::uint16_t>::is_always_lock_free);
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
 }  // namespace zel

@@ -5,7 +5,8 @@
 namespace zel {
 
 SoundStream::SoundStream(SoundShared& shared, int sampleRate, const std::atomic<std::uint32_t>* bells)
-    : player_(shared),
+    : shared_(shared),
+      player_(shared),
       wave_(sampleRate),
       bells_(bells),
       bellSamples_(static_cast<std::int64_t>(kBellSeconds * sampleRate)),
@@ -13,7 +14,16 @@ SoundStream::SoundStream(SoundShared& shared, int sampleRate, const std::atomic<
     if (bells_) bellsSeen_ = bells_->load(std::memory_order_acquire);
 }
 
+void SoundStream::startWhenHandedOver() {
+    if (running_ || shared_.playerClock.load(std::memory_order_acquire) != kPlayerOnDevice) return;
+    // The state the program published holds from this sample, a boundary.
+    player_.takeOver();
+    periods_ = 0;
+    running_ = true;
+}
+
 void SoundStream::render(float* out, std::size_t frames) {
+    startWhenHandedOver();
     if (bells_) {
         const std::uint32_t bells = bells_->load(std::memory_order_acquire);
         if (bells != bellsSeen_) {
@@ -22,17 +32,17 @@ void SoundStream::render(float* out, std::size_t frames) {
         }
     }
     for (std::size_t i = 0; i < frames; ++i) {
-        while (periods_ >= periodsPerTick_) {
+        while (running_ && periods_ >= periodsPerTick_) {
             periods_ -= periodsPerTick_;
             if (const auto started = player_.tick(); started && observer_) observer_(samples_, *started);
         }
-        std::uint16_t divisor = player_.divisor();
+        std::uint16_t divisor = running_ ? player_.divisor() : 0;
         if (bellSamplesLeft_ > 0) {
             --bellSamplesLeft_;
             divisor = kBellDivisor;
         }
         out[i] = wave_.next(divisor);
-        periods_ += kTimerClockHz;
+        if (running_) periods_ += kTimerClockHz;
         ++samples_;
     }
 }

@@ -4,6 +4,10 @@
 // sounding entry. Durations thus hold to the sample, whatever the audio
 // buffer size. A console bell, when one is asked for, sounds as a short
 // tone of its own.
+//
+// The stream runs the player only once the program has handed it over
+// (SoundShared::playerClock is kPlayerOnDevice); until then it renders
+// silence and bells, and leaves the player to the program.
 #pragma once
 
 #include <atomic>
@@ -25,13 +29,6 @@ public:
     SoundStream(SoundShared& shared, int sampleRate, const std::atomic<std::uint32_t>* bells = nullptr);
 
     void render(float* out, std::size_t frames);
-    // Carries on from the player state published by the player before it,
-    // from a sound-tick boundary.
-    void takeOver() {
-        player_.takeOver();
-        periods_ = 0;
-    }
-
     std::uint64_t samplesRendered() const { return samples_; }
     // Called with the sample an entry starts at (for measurements).
     void onEntryStart(std::function<void(std::uint64_t sample, SoundEntry)> observer) {
@@ -39,7 +36,12 @@ public:
     }
 
 private:
+    // Takes the player over once the program has handed it over.
+    void startWhenHandedOver();
+
+    SoundShared& shared_;
     SoundPlayer player_;
+    bool running_ = false;
     SquareWave wave_;
     const std::atomic<std::uint32_t>* bells_;
     std::uint32_t bellsSeen_ = 0;

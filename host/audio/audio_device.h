@@ -1,6 +1,6 @@
 // An audio device the console host's sound output plays through: it opens
-// paused and, on start(), takes over the player from the silent clock.
-// Closing it (destroying it) silences it.
+// paused; once started it renders silence (and bells) until the program
+// hands it the player. Closing it (destroying it) silences it.
 #pragma once
 
 namespace zel {

@@ -1,10 +1,12 @@
 // The console host's sound output for the session: it plays what the
-// programs queue in the console memory. It starts at once on the silent
-// clock, so that sound keeps its time from the first moment; the audio
-// device is opened on a thread of its own (finding one can take a tenth of
-// a second, which the first picture does not wait for) and, once open,
-// takes over from the clock at a sound-tick boundary, carrying on with the
-// sounding entry where the clock left it.
+// programs queue in the console memory. Until a device plays, the program
+// keeps the player's time itself (PlayerOnClock), so sound keeps its time
+// from the first moment with nothing running here. The audio device is
+// opened on a thread of its own (finding one can take a tenth of a second,
+// which the picture does not wait for); once open, the host tells the
+// program (kPlayerDeviceReady, woken on the words it waits on), which
+// hands over the player at its next look, and from then the device's
+// callback runs it on the sample clock.
 #pragma once
 
 #include <atomic>
@@ -19,7 +21,6 @@ namespace zel {
 
 struct ConsoleMemory;
 struct SoundShared;
-class SilentSoundClock;
 
 // Looks for an audio device and opens it paused; null when there is none.
 using AudioDeviceOpener =
@@ -42,7 +43,6 @@ private:
     void openDevice(const AudioDeviceOpener& open);
 
     ConsoleMemory& memory_;
-    std::unique_ptr<SilentSoundClock> silent_;
     std::unique_ptr<AudioDevice> device_;
     std::atomic<bool> stopping_{false};
     std::thread opener_;

@@ -73,8 +73,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const 
 }
 
 void SdlAudioDevice::start() {
-    // Paused, the callback does not run: the stream is ours to set.
-    stream_.takeOver();
+    // The stream plays silence until the program hands the player over.
     SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -1,0 +1,115 @@
+// The player on the program's clock, on the real platform with the real
+// monotonic clock and nothing else running: tones play through to their
+// end and never end early, a stop cuts the sounding entry at once, and an
+// audio device that opens meanwhile is handed the player by a program
+// asleep in a wait, carrying on with the sounding entry where the program
+// left it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "console/sound/sound_clock.h"
+#include "console/sound/sound_queue.h"
+#include "console/sound/sound_stream.h"
+#include "console/speaker.h"
+#include "host/audio/audio_output.h"
+#include "link/monotonic_clock.h"
+#include "link/shared_console.h"
+#include "platform/real_platform.h"
+
+namespace zel {
+namespace {
+
+struct ProgramClockTest : ::testing::Test {
+    SharedConsole shared = createSharedConsole();
+    ConsoleMemory& mem = shared.memory();
+    RealPlatform platform{shared, "test"};
+
+    // Runs the player until the entry appended sounds (within a second).
+    bool runUntilSounding() {
+        const std::int64_t giveUp = monotonicNs() + 1'000'000'000;
+        while (readSoundState(mem.sound).ticksLeft == 0) {
+            if (monotonicNs() > giveUp) return false;
+            platform.runSoundPlayer();
+        }
+        return true;
+    }
+};
+
+TEST_F(ProgramClockTest, TonesPlayThroughToTheirEndAndNeverEndEarly) {
+    Speaker speaker(platform);
+    const std::int64_t start = monotonicNs();
+    // Three tones of 2 clock ticks (66 sound ticks each), and a silence.
+    for (int i = 0; i < 3; ++i) speaker.playTone(440 + 100 * i, 2);
+    EXPECT_TRUE(speaker.playing());
+    speaker.waitUntilSilent();
+    const std::int64_t took = monotonicNs() - start;
+    EXPECT_FALSE(speaker.playing());
+    EXPECT_GE(took, soundTickStartNs(3 * 66 - 1));
+    const SoundSnapshot snap = readSoundState(mem.sound);
+    EXPECT_EQ(snap.ticksLeft, 0);
+    EXPECT_EQ(snap.queued, 0);
+    EXPECT_GE(snap.ticksCounted, 3u * 66u);
+}
+
+TEST_F(ProgramClockTest, AStopCutsALongToneAtOnce) {
+    Speaker speaker(platform);
+    platform.runSoundPlayer();                        // the program appends to the present state
+    appendEntry(mem.sound, SoundEntry{1000, 65535});  // almost two minutes
+    ASSERT_TRUE(runUntilSounding());
+    speaker.stopAll();
+    const SoundSnapshot snap = readSoundState(mem.sound);
+    EXPECT_EQ(snap.ticksLeft, 0);
+    EXPECT_FALSE(snap.playing());
+}
+
+// A device whose samples the test renders itself.
+class TestDevice : public AudioDevice {
+public:
+    explicit TestDevice(SoundShared& shared) : stream(shared, 48000) {}
+    void start() override {}
+    SoundStream stream;
+};
+
+TEST_F(ProgramClockTest, ADeviceThatOpensIsHandedTheSoundingEntryByASleepingProgram) {
+    platform.runSoundPlayer();
+    appendEntry(mem.sound, SoundEntry{1000, 600});  // about a second
+    appendEntry(mem.sound, SoundEntry{2000, 5});
+    ASSERT_TRUE(runUntilSounding());
+    TestDevice* device = nullptr;
+    const std::int64_t asleep = monotonicNs();
+    AudioOutput output(mem, [&](SoundShared& sound, const std::atomic<std::uint32_t>*) {
+        usleep(100'000);  // the program is asleep by then
+        auto opened = std::make_unique<TestDevice>(sound);
+        device = opened.get();
+        return opened;
+    });
+    // Asleep for a second and a half; the device's opening wakes it.
+    const std::int64_t until = asleep + 1'500'000'000;
+    platform.sleepUntil(until);
+    ASSERT_TRUE(output.waitForDevice());
+    EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnDevice);
+    // Handed over about when the device opened, not when the sleep ended.
+    const std::int64_t handedNs = soundTickStartNs(mem.sound.clockTick.load());
+    EXPECT_LT(handedNs - asleep, 500'000'000);
+    const SoundSnapshot left = readSoundState(mem.sound);
+    ASSERT_GT(left.ticksLeft, 0);
+    EXPECT_LT(left.ticksLeft, 600);
+    EXPECT_EQ(left.queued, 1);
+
+    // The device carries on with the sounding entry; the one after it is
+    // the next to start, where the first one's ticks end.
+    std::vector<std::pair<std::uint64_t, SoundEntry>> starts;
+    device->stream.onEntryStart([&](std::uint64_t at, SoundEntry e) { starts.emplace_back(at, e); });
+    std::vector<float> out(48000 * 2);
+    device->stream.render(out.data(), out.size());
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].second, (SoundEntry{2000, 5}));
+    const std::uint64_t expected = (static_cast<std::uint64_t>(left.ticksLeft) * 2048 * 48000 + 1193182 - 1) / 1193182;
+    EXPECT_EQ(starts[0].first, expected);
+}
+
+}  // namespace
+}  // namespace zel
