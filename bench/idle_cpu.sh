@@ -10,7 +10,7 @@
 # given, holds the test probe zel_probe_a (measured inside a 30 s
 # waitSeconds, and during the game's siren, which it plays on 's'). The
 # figures to reach: 0 wake-ups a second idle; during the siren with no
-# sound device under 0.1 % and wake-ups at the tones' boundaries only.
+# sound device under 0.1 % together and at most one wake-up a tone.
 set -euo pipefail
 
 bin=$(cd "$1" && pwd)
@@ -36,9 +36,10 @@ switches() {
 
 screen() { tm capture-pane -t idle -p; }
 
-# measure LABEL COMMAND SCREEN_PATTERN [KEYS]
+# measure LABEL COMMAND SCREEN_PATTERN [KEYS [TONES_A_SECOND]]
+# With TONES_A_SECOND the wake-ups are also given per tone.
 measure() {
-  local label=$1 command=$2 pattern=$3 keys=${4:-}
+  local label=$1 command=$2 pattern=$3 keys=${4:-} tones=${5:-0}
   tm kill-server >/dev/null 2>&1 || true
   runs=$((runs + 1))
   tmux_socket="$work/tmux-$runs.socket"  # a fresh server for each measurement
@@ -67,16 +68,19 @@ measure() {
   # The host's main thread draws and reads keys; its other threads (if
   # any) are the audio output's.
   awk -v l="$label" -v h=$((h1 - h0)) -v m=$((m1 - m0)) -v p=$((p1 - p0)) -v s="$seconds" \
-      -v hw=$((hw1 - hw0)) -v pw=$((pw1 - pw0)) -v t="$(ls /proc/$host/task | wc -l)+$(ls /proc/$program/task | wc -l)" 'BEGIN {
+      -v hw=$((hw1 - hw0)) -v pw=$((pw1 - pw0)) -v t="$(ls /proc/$host/task | wc -l)+$(ls /proc/$program/task | wc -l)" \
+      -v tones="$tones" 'BEGIN {
     printf "%s, over %d s, in %% of one core:\n", l, s
     printf "  host %.3f (main thread %.3f, audio threads %.3f), program %.3f, together %.3f\n",
            h / (s * 1e7), m / (s * 1e7), (h - m) / (s * 1e7), p / (s * 1e7), (h + p) / (s * 1e7)
-    printf "  wake-ups a second: host %.1f, program %.1f (threads %s)\n", hw / s, pw / s, t }'
+    printf "  wake-ups a second: host %.1f, program %.1f (threads %s)\n", hw / s, pw / s, t
+    if (tones > 0) printf "  wake-ups a tone (%.2f tones a second): host and program together %.2f\n", tones, (hw + pw) / (s * tones) }'
 }
 
 printf '2\r\n' >"$work/Zelplay.DAT"
 measure "zelplay waiting for an answer" "$bin/zelplay" "E s c   =   Q U I T"
 if [ -n "$probes" ]; then
   measure "probe inside waitSeconds 30" "$probes/zel_probe_a" "P R O B E   A" w
-  measure "probe during the game's siren" "$probes/zel_probe_a" "P R O B E   A" s
+  # The siren: 232 tones of one clock tick (33 sound ticks) each.
+  measure "probe during the game's siren" "$probes/zel_probe_a" "P R O B E   A" s "$(awk 'BEGIN { printf "%.4f", 1193182 / 2048 / 33 }')"
 fi

@@ -22,6 +22,7 @@
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
 #include "host/audio/audio_output.h"
+#include "host/audio/audio_places.h"
 #include "host/display.h"
 #include "host/message_collector.h"
 #include "host/terminal/host_signals.h"
@@ -108,6 +109,7 @@ private:
     void resize();
     void restore();
     AudioDeviceOpener audioOpener();
+    void startAudio();
 
     std::string name_;
     std::string programFile_;
@@ -123,6 +125,7 @@ private:
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
+    bool audioLooked_ = false;
     bool childEnded_ = false;
     bool memoryDamaged_ = false;
     int childStatus_ = 0;
@@ -154,6 +157,15 @@ std::optional<std::string> ConsoleHost::setUp() {
 // In a window SDL is there already, and its hints are set on this thread;
 // in a terminal the output's thread loads it, and unloads it again when it
 // finds no device.
+// After the program's first picture is on the screen, and only where a
+// device or sound server could answer; elsewhere nothing is started.
+void ConsoleHost::startAudio() {
+    if (audioLooked_) return;
+    audioLooked_ = true;
+    if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
+    audio_ = std::make_unique<AudioOutput>(shared_.memory(), audioOpener());
+}
+
 AudioDeviceOpener ConsoleHost::audioOpener() {
     if (!sdl_) return openAudioDeviceThroughModule;
     sdl_->api().prepareAudio();
@@ -193,8 +205,6 @@ int ConsoleHost::run() {
         std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
         return 1;
     }
-    // The picture does not wait for the audio device.
-    audio_ = std::make_unique<AudioOutput>(shared_.memory(), audioOpener());
     loop();
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
@@ -369,6 +379,7 @@ void ConsoleHost::handleScreen() {
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
     display_->draw(mem);
+    startAudio();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End-to-end test of the console host's look for an audio device, in a
+# private tmux server:
+#  - with no sound device and no sound server, a session (the probe playing
+#    the game's siren) never has a third process, the host never a second
+#    thread, and the host never maps SDL, ALSA or PulseAudio;
+#  - with a private PulseAudio server (a null sink, its own runtime folder
+#    and home) the siren is heard: what the sink's monitor records is not
+#    silence.
+#
+#   audio_look_e2e.sh PROBE_DIR
+#
+# Exit status 77 (skipped) without tmux, or where this machine has a sound
+# device or server the test cannot hide (the second part also needs
+# pulseaudio and parec).
+set -uo pipefail
+
+probes=$(cd "$1" && pwd)
+source "$(dirname "$0")/lib/tmux.sh"
+screen() { tm capture-pane -t e2e -p 2>/dev/null; }
+
+for place in /dev/snd/pcmC*D*p /dev/dsp /dev/sound/dsp /run/pulse/native /tmp/sndio /etc/asound.conf /dev/shm/jack*; do
+  [ -e "$place" ] && { echo "$place is there, a look would be made: skipped"; exit 77; }
+done
+
+# Starts the probe in the tmux window with only the environment given
+# (the window's command replaced, so the server stays).
+started=0
+start_probe() {
+  local command="env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS}"
+  command+=" $* $probes/zel_probe_a 2>$work/err.txt; sleep 600"
+  if [ "$started" -eq 0 ]; then
+    tm new-session -d -s e2e -x 100 -y 30 -c "$work" "$command"
+    started=1
+  else
+    tm respawn-pane -k -t e2e "$command"
+  fi
+  wait_for "P R O B E   A" "the probe's first screen"
+  host=$(pgrep -x -P "$(tm display -p -t e2e '#{pane_pid}')" zelconsole)
+  [ -n "$host" ] || fail "no console host below the window's shell"
+}
+
+echo "== no sound device, no sound server"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+start_probe HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+tm send-keys -t e2e s  # the siren
+most_children=0 most_threads=0
+for ((i = 0; i < 150; i++)); do  # 1.5 s and more, from the first picture on
+  children=$(pgrep -c -P "$host")
+  threads=$(ls "/proc/$host/task" 2>/dev/null | wc -l)
+  [ "$children" -gt "$most_children" ] && most_children=$children
+  [ "$threads" -gt "$most_threads" ] && most_threads=$threads
+  sleep 0.01
+done
+[ "$most_children" -eq 1 ] || fail "the host had $most_children processes below it (only the program)"
+[ "$most_threads" -eq 1 ] || fail "the host had $most_threads threads (only its own)"
+grep -qE 'libSDL2|libasound|libpulse' "/proc/$host/maps" && fail "the host has SDL, ALSA or PulseAudio loaded"
+tm send-keys -t e2e q
+
+echo "== a private PulseAudio server"
+if command -v pulseaudio >/dev/null && command -v parec >/dev/null; then
+  pulse_run="$work/pulse-run" pulse_home="$work/pulse-home"
+  mkdir -p "$pulse_run" "$pulse_home"
+  chmod 700 "$pulse_run"
+  XDG_RUNTIME_DIR=$pulse_run HOME=$pulse_home pulseaudio --daemonize=no -n \
+    --load=module-native-protocol-unix --load=module-null-sink --exit-idle-time=-1 \
+    --log-target=stderr 2>"$work/pulse.log" &
+  pulse=$!
+  at_exit "kill $pulse"
+  for ((i = 0; i < 100; i++)); do
+    [ -S "$pulse_run/pulse/native" ] && break
+    sleep 0.05
+  done
+  [ -S "$pulse_run/pulse/native" ] || fail "the PulseAudio server did not start"
+  XDG_RUNTIME_DIR=$pulse_run HOME=$pulse_home parec -d null.monitor --raw --format=s16le --rate=48000 \
+    --channels=1 >"$work/heard.raw" 2>/dev/null &
+  recorder=$!
+  at_exit "kill $recorder"
+  start_probe HOME="$pulse_home" XDG_RUNTIME_DIR="$pulse_run"
+  sleep 1  # the device opens after the first picture
+  tm send-keys -t e2e s
+  sleep 2
+  kill "$recorder"
+  # The loudest sample recorded: the siren at a quarter of full scale.
+  loudest=$(od -An -v -td2 -w2 "$work/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+  [ "$loudest" -gt 1000 ] || fail "nothing heard on the server (loudest sample $loudest)"
+  tm send-keys -t e2e q
+else
+  echo "pulseaudio or parec is not installed: this part skipped"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all passed"
