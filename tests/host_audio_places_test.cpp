@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "host/audio/audio_places.h"
 
@@ -29,11 +31,13 @@ AudioPlaces placesOf(const Machine& m) {
         return false;
     };
     p.names = [&m](const std::string& folder) {
-        std::vector<std::string> out;
-        for (const std::string& q : m.paths)
-            if (q.starts_with(folder + "/") && q.find('/', folder.size() + 1) == std::string::npos)
-                out.push_back(q.substr(folder.size() + 1));
-        return out;
+        std::set<std::string> out;
+        for (const std::string& q : m.paths) {
+            if (!q.starts_with(folder + "/")) continue;
+            const std::string rest = q.substr(folder.size() + 1);
+            out.insert(rest.substr(0, rest.find('/')));
+        }
+        return std::vector<std::string>(out.begin(), out.end());
     };
     p.uid = 1000;
     return p;
@@ -55,8 +59,10 @@ TEST(AudioPlaces, TheLookIsMadeOnlyWhereADriverCouldAnswer) {
         {"a PulseAudio server named", with({{"PULSE_SERVER", "tcp:10.0.0.1"}}), {}, true},
         {"PulseAudio's own runtime folder", with({{"PULSE_RUNTIME_PATH", "/tmp/p"}}), {"/tmp/p/native"}, true},
         {"PulseAudio for the whole system", user, {"/run/pulse/native"}, true},
-        {"PulseAudio with no runtime folder", {{"HOME", "/home/pupil"}},
-         {"/home/pupil/.config/pulse/0123abcd-runtime/native"}, true},
+        {"PulseAudio with no runtime folder",
+         {{"HOME", "/home/pupil"}},
+         {"/home/pupil/.config/pulse/0123abcd-runtime/native"},
+         true},
         {"another user's PulseAudio", user, {"/run/user/1001/pulse/native"}, false},
         {"a PipeWire server", user, {"/run/user/1000/pipewire-0"}, true},
         {"a PipeWire server named", with({{"PIPEWIRE_REMOTE", "pipewire-1"}}), {}, true},

@@ -103,7 +103,7 @@ TEST_F(ProgramClockTest, ADeviceThatOpensIsHandedTheSoundingEntryByASleepingProg
     // the next to start, where the first one's ticks end.
     std::vector<std::pair<std::uint64_t, SoundEntry>> starts;
     device->stream.onEntryStart([&](std::uint64_t at, SoundEntry e) { starts.emplace_back(at, e); });
-    std::vector<float> out(48000 * 2);
+    std::vector<float> out(std::size_t{48000} * 2);
     device->stream.render(out.data(), out.size());
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].second, (SoundEntry{2000, 5}));

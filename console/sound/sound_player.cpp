@@ -4,8 +4,9 @@
 
 namespace zel {
 
-PlayerState advancePlayer(PlayerState s, const SoundShared& queue, std::int64_t boundaries,
+PlayerState advancePlayer(PlayerState from, const SoundShared& queue, std::int64_t boundaries,
                           const PlayerChange& onChange) {
+    PlayerState s = from;
     const std::uint16_t added = queue.added.load(std::memory_order_acquire);
     std::int64_t passed = 0;
     while (passed < boundaries) {

@@ -34,8 +34,12 @@ bool pulseServer(const AudioPlaces& p) {
     if (runtime.empty()) {
         // Without a runtime folder the client looks in ~/.config/pulse/MACHINE-runtime.
         const std::string config = p.env("HOME") + "/.config/pulse";
-        for (const std::string& name : p.names(config))
-            if (name.ends_with("-runtime") && p.exists(config + "/" + name + "/native")) return true;
+        for (const std::string& name : p.names(config)) {
+            if (!name.ends_with("-runtime")) continue;
+            std::string socket = config;
+            socket.append("/").append(name).append("/native");
+            if (p.exists(socket)) return true;
+        }
     }
     return p.exists("/run/pulse/native");  // a server for the whole system
 }
