@@ -27,9 +27,9 @@ setup:
 	@scripts/setup.sh test
 
 # WEB_SITE=build-web/site: the browser test takes the page make web built
-# in place of building one of its own.
+# in place of building one of its own (without it, the build makes its own).
 build: setup
-	$(BUILD_NICE) cmake --preset test $(if $(WEB_SITE),-DZEL_WEB_SITE=$(abspath $(WEB_SITE)))
+	$(BUILD_NICE) cmake --preset test -DZEL_WEB_SITE=$(if $(WEB_SITE),$(abspath $(WEB_SITE)))
 	$(BUILD_NICE) cmake --build --preset test -j $(JOBS) $(CMAKE_BUILD_FLAGS)
 
 # The two programs and the console host only, no tests or benchmarks.
