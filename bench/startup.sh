@@ -70,6 +70,7 @@ report() {
 # same machine: ours, arithmetic, the C floor (bench/floor.c), and ours
 # against arithmetic run by run.
 floor=${FLOOR:-$bin/../bench/start_floor}
+[ "${floor#/}" != "$floor" ] || floor=$PWD/$floor
 starts=${START_RUNS:-21}
 turns=
 for ((i = 0; i < starts; i++)); do
