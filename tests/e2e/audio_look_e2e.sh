@@ -78,12 +78,21 @@ if command -v pulseaudio >/dev/null && command -v parec >/dev/null; then
   recorder=$!
   at_exit "kill $recorder"
   start_probe HOME="$pulse_home" XDG_RUNTIME_DIR="$pulse_run"
-  sleep 1  # the device opens after the first picture
+  # The device opens after the first picture: the host then has
+  # PulseAudio's client loaded (at most 15 s on a machine busy with builds).
+  for ((i = 0; i < 300; i++)); do
+    grep -q libpulse "/proc/$host/maps" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q libpulse "/proc/$host/maps" 2>/dev/null || fail "the host opened no device on the server"
   tm send-keys -t e2e s
-  sleep 2
-  kill "$recorder"
   # The loudest sample recorded: the siren at a quarter of full scale.
-  loudest=$(od -An -v -td2 -w2 "$work/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+  loudest=0
+  for ((i = 0; i < 100 && loudest <= 1000; i++)); do
+    sleep 0.1
+    loudest=$(od -An -v -td2 -w2 "$work/heard.raw" | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }')
+  done
+  kill "$recorder"
   [ "$loudest" -gt 1000 ] || fail "nothing heard on the server (loudest sample $loudest)"
   tm send-keys -t e2e q
 else
