@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace zel {
 namespace {
@@ -41,11 +42,22 @@ private:
 SdlAudioDevice::SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells)
     : stream_(shared, kSampleRate, bells), scratch_(kBufferFrames) {}
 
+namespace {
+constexpr const char* kServerLeadMs = "20";
+}  // namespace
+
 void SdlAudioDevice::prepare() {
     snd_lib_error_set_handler(quietAlsa);
     SDL_LogSetOutputFunction(quietSdl, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zelplay");
+    // SDL asks a PulseAudio server (or PipeWire's, through the same client
+    // library) to keep one callback's buffer ahead, 10.7 ms: on a loaded
+    // machine a callback later than that leaves a gap, a lost buffer in the
+    // middle of a tone. The client library keeps kServerLeadMs instead
+    // (unless the user's environment says otherwise); a key still sounds
+    // within 40 ms.
+    setenv("PULSE_LATENCY_MSEC", kServerLeadMs, 0);
 }
 
 void SdlAudioDevice::releaseThreadState() { SDL_TLSCleanup(); }

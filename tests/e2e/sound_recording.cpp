@@ -127,15 +127,16 @@ void measureTone(const std::vector<float>& x, const zel::Burst& b, double hz, do
     const double measured = zel::crossingFrequency(crossings, b.start, b.end, kRate);
     const double length = (b.end - b.start) / kRate * 1000;
     const double steadiness = worstPeriodError(crossings);
-    std::printf("  %-10s %9.2f Hz (sounding %.2f), %8.2f ms (%.0f ticks: %.2f ms), periods within %.1f %%",
-                name, measured, soundingHz(hz), length, ticks, ticks * kTickSeconds * 1000, steadiness * 100);
+    std::printf("  %-10s %9.2f Hz (sounding %.2f), %8.2f ms (%.0f ticks: %.2f ms), periods within %.1f %%", name,
+                measured, soundingHz(hz), length, ticks, ticks * kTickSeconds * 1000, steadiness * 100);
     if (keyToSoundMs >= 0) std::printf(", key to sound %.1f ms", keyToSoundMs);
     std::printf("\n");
     check(std::fabs(measured / soundingHz(hz) - 1) <= 0.01, "frequency off by more than 1 %:", measured, name);
-    check(std::fabs(length - ticks * kTickSeconds * 1000) <= kTickSeconds * 1000, "length off by more than a tick:",
-          length, name);
+    check(std::fabs(length - ticks * kTickSeconds * 1000) <= kTickSeconds * 1000,
+          "length off by more than a tick:", length, name);
     check(steadiness < 0.25, "a period off by a quarter (a gap or a phase jump):", steadiness, name);
-    if (keyToSoundMs >= 0) check(keyToSoundMs <= keyToSoundLimitMs(), "key to sound over its limit:", keyToSoundMs, name);
+    if (keyToSoundMs >= 0)
+        check(keyToSoundMs <= keyToSoundLimitMs(), "key to sound over its limit:", keyToSoundMs, name);
 }
 
 // The reset tune: twelve notes of 7 ticks, C to B of octave 5, from the
@@ -155,13 +156,14 @@ void measureResetTune(const std::vector<float>& x, const zel::Burst& b) {
         if (starts[i] >= 0)
             worstStart = std::max(worstStart, std::fabs(starts[i] - (b.start + static_cast<double>(i) * 7 * kTick)));
     }
-    std::printf("  reset tune %8.2f ms (84 ticks: %.2f ms), notes within %.2f %% of their frequency, "
-                "each starting within %.2f ms of its tick\n",
-                length, 84 * kTickSeconds * 1000, worstHz * 100, worstStart / kRate * 1000);
+    std::printf(
+        "  reset tune %8.2f ms (84 ticks: %.2f ms), notes within %.2f %% of their frequency, "
+        "each starting within %.2f ms of its tick\n",
+        length, 84 * kTickSeconds * 1000, worstHz * 100, worstStart / kRate * 1000);
     check(std::fabs(length - 84 * kTickSeconds * 1000) <= kTickSeconds * 1000, "reset tune's length:", length, "");
     check(worstHz <= 0.01, "a note of the reset tune off by more than 1 %:", worstHz * 100, "");
-    check(worstStart <= kTick, "a note of the reset tune off its tick by more than a tick:",
-          worstStart / kRate * 1000, "");
+    check(worstStart <= kTick, "a note of the reset tune off its tick by more than a tick:", worstStart / kRate * 1000,
+          "");
 }
 
 // The siren: 232 tones of 33 ticks, 360 to 1510 Hz and back, and the reset
@@ -178,9 +180,10 @@ void measureSiren(const std::vector<float>& x, const zel::Burst& b, double keyTo
         const double measured = zel::crossingFrequency(crossings, from, from + 25 * kTick, kRate);
         worstHz = std::max(worstHz, std::fabs(measured / soundingHz(hz) - 1));
     }
-    std::printf("  siren      %8.4f s before the reset tune (7656 ticks: %.4f s), tones within %.2f %% of their frequency, "
-                "key to sound %.1f ms\n",
-                length, 7656 * kTickSeconds, worstHz * 100, keyToSoundMs);
+    std::printf(
+        "  siren      %8.4f s before the reset tune (7656 ticks: %.4f s), tones within %.2f %% of their frequency, "
+        "key to sound %.1f ms\n",
+        length, 7656 * kTickSeconds, worstHz * 100, keyToSoundMs);
     check(std::fabs(length - 7656 * kTickSeconds) <= kTickSeconds, "siren's length:", length, "");
     check(worstHz <= 0.01, "a tone of the siren off by more than 1 %:", worstHz * 100, "");
     check(keyToSoundMs <= keyToSoundLimitMs(), "key to sound over its limit:", keyToSoundMs, "siren");
@@ -243,9 +246,10 @@ int measure(const char* file, const char* timelineFile, const char* eventsFile) 
             const double measured = zel::crossingFrequency(crossings, b.start, b.end, kRate);
             const double length = (b.end - b.start) / kRate * 1000;
             const double endAfterStart = (timeline.playedNs(b.end) - static_cast<double>(s.keyNs)) / 1e6;
-            std::printf("  menu tone  %9.2f Hz (sounding %.2f), %8.2f ms heard of 99 ticks (%.2f ms), "
-                        "ending %.1f ms after the program started\n",
-                        measured, soundingHz(3000), length, 99 * kTickSeconds * 1000, endAfterStart);
+            std::printf(
+                "  menu tone  %9.2f Hz (sounding %.2f), %8.2f ms heard of 99 ticks (%.2f ms), "
+                "ending %.1f ms after the program started\n",
+                measured, soundingHz(3000), length, 99 * kTickSeconds * 1000, endAfterStart);
             check(std::fabs(measured / soundingHz(3000) - 1) <= 0.01, "menu tone's frequency:", measured, "");
             check(length <= 100 * kTickSeconds * 1000, "the menu tone heard longer than it is (doubled):", length, "");
         }
