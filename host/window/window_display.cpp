@@ -14,6 +14,7 @@
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_watcher.h"
+#include "host/window/x_wakeup_errors.h"
 #include "link/monotonic_clock.h"
 
 namespace zel {
@@ -107,6 +108,7 @@ std::optional<std::string> WindowDisplay::start() {
     if (drivers.empty())
         return failToStart("the game cannot open its window on this desktop",
                            leftOut.empty() ? "no display named" : leftOut);
+    letWakeUpsOfGoneWindowsPass();
     // A display server that turns a connection away for a moment (seen
     // under load: "x11 not available" once in some hundred starts) is
     // asked again before the start fails.
