@@ -65,14 +65,16 @@ host_state() {
 }
 
 # Starts a program as a desktop launcher would: no terminal, its own
-# session, in the work folder; waits for its window and gives it the focus.
+# session, in the work folder; waits for its window (at most 30 s: a start
+# on a busy machine, the window manager's map included, can take seconds)
+# and gives it the focus.
 start() {
   rm -f "$work/err.txt"
   (cd "$work" && exec setsid "$@" </dev/null >/dev/null 2>"$work/err.txt") &
   host=$!
   wid=
-  local i
-  for ((i = 0; i < 200; i++)); do
+  local until=$((SECONDS + 30))
+  while ((SECONDS < until)); do
     wid=$(xdotool search --onlyvisible --pid "$host" 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     sleep 0.05
@@ -191,15 +193,21 @@ first_pictures() {
           label, k, n[k], sd[k] / n[k], md[k], ss[k] / n[k], ms[k] }' "$work/firsts.txt"
 }
 
+# Openbox names itself (_NET_SUPPORTING_WM_CHECK) as it starts, before it
+# has read its configuration and theme and taken the windows there: a
+# window mapped in between waits, unseen, until it has. The list of the
+# windows it manages comes last; on a busy machine the whole start can
+# take several seconds (at most 60 s here).
 start_wm() {
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+  local until=$((SECONDS + 60))
+  while ((SECONDS < until)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
+      && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "^_NET_CLIENT_LIST(WINDOW)" && return 0
     sleep 0.05
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 stop_wm() { [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null; wm=; }
 have_wm() { command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; }
