@@ -197,14 +197,21 @@ first_pictures() {
 # has read its configuration and theme and taken the windows there: a
 # window mapped in between waits, unseen, until it has. The list of the
 # windows it manages comes last; on a busy machine the whole start can
-# take several seconds (at most 60 s here).
+# take several seconds (at most 60 s here). A busy X server may turn its
+# connection away ("Failed to open the display"): it is started again.
 start_wm() {
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
   local until=$((SECONDS + 60))
   while ((SECONDS < until)); do
+    if ! kill -0 "$wm" 2>/dev/null; then
+      wait "$wm"
+      openbox >>"$work/openbox.log" 2>&1 &
+      wm=$!
+    fi
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
-      && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "^_NET_CLIENT_LIST(WINDOW)" && return 0
+      && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "^_NET_CLIENT_LIST(WINDOW)" \
+      && kill -0 "$wm" 2>/dev/null && return 0
     sleep 0.05
   done
   fail "openbox did not start: $(cat "$work/openbox.log")"
