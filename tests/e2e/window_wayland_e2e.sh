@@ -81,8 +81,10 @@ start() {
   (cd "$work" && exec env -u DISPLAY WAYLAND_DISPLAY=zel-wayland WAYLAND_DEBUG=client setsid "$@" \
     </dev/null >/dev/null 2>"$work/err.txt") &
   host=$!
-  local i
-  for ((i = 0; i < 200; i++)); do
+  # At most 30 s: on a busy machine a start (its first connection, SDL's
+  # renderer and its driver) can take seconds.
+  local until=$((SECONDS + 30))
+  while ((SECONDS < until)); do
     protocol | grep -q 'get_toplevel(' && break
     sleep 0.05
   done
