@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,12 @@ std::string capability(const char* name) {
     return s;
 }
 
+// Stands in for the terminal library's own handler of the stop signal,
+// which it installs only where the signal has none: the host takes the
+// signal through its signal descriptor, and the library, keeping out of
+// its way, no longer sets the signal's action twice in every draw.
+void stopSignalTakenElsewhere(int /*sig*/) {}
+
 TerminalSize terminalSize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
@@ -65,6 +72,10 @@ std::optional<std::string> TerminalDisplay::start() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
+    struct sigaction byHost {};
+    byHost.sa_handler = stopSignalTakenElsewhere;
+    sigemptyset(&byHost.sa_mask);
+    sigaction(SIGTSTP, &byHost, nullptr);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) return std::string("the terminal type ") + term + " is unknown";
     set_term(screen_);
@@ -89,6 +100,11 @@ std::optional<std::string> TerminalDisplay::start() {
     // game within about a tenth of a second.
     set_escdelay(kEscapeDelayMs);
     scrollok(stdscr, FALSE);
+    // The picture is 25 rows: redrawing the rows that changed is cheaper
+    // than the terminal library's search for lines and characters to
+    // insert or delete (and the scroll regions it would send for them).
+    idlok(stdscr, FALSE);
+    idcok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     // A draw is finished whatever the keyboard does meanwhile: the keys are
     // read after it, and no look at standard input interrupts it.
