@@ -147,5 +147,26 @@ TEST(HostLayout, ATerminalTooSmallIsAskedToGrowToTheScreensSize) {
     EXPECT_EQ(windowSizeRequest(25, 80), "\x1b[8;25;80t");
 }
 
+TEST(HostLayout, AVeryVisibleCursorShowsTheCursorOnlyWhereItSetsMode25) {
+    struct Case {
+        const char* control;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"\x1b[?12;25h", true},           // xterm
+        {"\x1b[?25h\x1b[?8c", true},      // the Linux console
+        {"\x1b[?25;12h", true},           // 25 first
+        {"\x1b[34l", false},              // tmux, screen: the look only
+        {"\x1b[?25l", false},             // hides it
+        {"\x1b[?125h\x1b[?250h", false},  // other modes that contain 25
+        {"\x1b[?12h\x1b[?25", false},     // cut off
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control + (c.control[0] == '\0' ? 0 : 1));
+        EXPECT_EQ(showsCursor(c.control), c.shows);
+    }
+}
+
 }  // namespace
 }  // namespace zel

@@ -111,6 +111,7 @@ std::optional<std::string> TerminalDisplay::start() {
     typeahead(-1);
     curs_set(0);
     cursorState_ = 0;
+    blockShowsCursor_ = showsCursor(capability("cvvis"));
     if (has_colors() && start_color() == OK) {
         depth_ = colourDepthFor(true, COLORS, COLOR_PAIRS);
         for (const auto& p : colourPairs(depth_))
@@ -261,11 +262,11 @@ void TerminalDisplay::ringBell() {
 void TerminalDisplay::showCursor(bool shown) {
     const int want = shown ? 2 : 0;
     if (want == cursorState_) return;
-    // The normal cursor first: in some terminals "very visible" only
-    // changes its look and does not show a hidden cursor. Then the block
-    // where the terminal has one.
+    // The normal cursor first where "very visible" only changes the
+    // cursor's look and does not show a hidden cursor (each is a write to
+    // the terminal of its own). Then the block where the terminal has one.
     if (shown) {
-        curs_set(1);
+        if (!blockShowsCursor_) curs_set(1);
         curs_set(2);
     } else {
         curs_set(0);

@@ -71,6 +71,7 @@ private:
     int border_ = -1;
     DrawnCells drawn_;  // the cells on the terminal library's screen
     int cursorState_ = -1;
+    bool blockShowsCursor_ = false;  // "very visible" shows a hidden cursor by itself
     std::uint32_t drawnGeneration_ = 0;
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input

@@ -175,6 +175,23 @@ std::string windowSizeRequest(int rows, int cols) {
     return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
+bool showsCursor(std::string_view control) {
+    constexpr std::string_view kPrivateMode = "\x1b[?";
+    for (std::size_t at = control.find(kPrivateMode); at != std::string_view::npos;
+         at = control.find(kPrivateMode, at + 1)) {
+        const std::size_t first = at + kPrivateMode.size();
+        const std::size_t end = control.find_first_not_of("0123456789;", first);
+        if (end == std::string_view::npos || control[end] != 'h') continue;
+        const std::string_view modes = control.substr(first, end - first);
+        for (std::size_t from = 0; from <= modes.size();) {
+            const std::size_t semicolon = std::min(modes.find(';', from), modes.size());
+            if (modes.substr(from, semicolon - from) == "25") return true;
+            from = semicolon + 1;
+        }
+    }
+    return false;
+}
+
 TerminalSize sizeToAskFor(TerminalSize now) {
     if (now.rows <= 0 || now.cols <= 0) return now;  // no size known: nothing to grow from
     return {std::max(now.rows, kRows), std::max(now.cols, kCols)};

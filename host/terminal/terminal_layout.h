@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zel {
@@ -88,6 +89,12 @@ std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols);
 // honour it (xterm where window operations are allowed, GNOME Terminal and
 // other VTE terminals, Konsole); others ignore it.
 std::string windowSizeRequest(int rows, int cols);
+
+// True when a control string sets the private mode 25 (CSI ? ... 25 ... h),
+// the one that shows the cursor: the terminal's "very visible cursor"
+// string that does so needs no "normal cursor" string before it (xterm's
+// does; tmux's and screen's only change the cursor's look).
+bool showsCursor(std::string_view control);
 
 // The size to ask for in a terminal of the given size: at least the
 // screen's rows and columns, the rest as it is. The same size when it is
