@@ -13,17 +13,14 @@ the program over the answering (all threads, ms), their sum per problem
 tick), and the bytes the terminal was sent per problem.
 """
 import argparse
-import fcntl
 import os
 import select
-import signal
-import struct
-import subprocess
 import sys
-import termios
 import time
 
 import pyte
+
+from pty_session import end_session, session_env, start_on_pty
 
 ROWS, COLS = 25, 80
 TOP_RUNG, BOTTOM_RUNG = 3, 21
@@ -149,17 +146,7 @@ def main():
     ap.add_argument("command", nargs="+")
     args = ap.parse_args()
 
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-    env = dict(os.environ, TERM="xterm-256color", LANG=os.environ.get("LANG", "C.UTF-8"))
-
-    def controlling():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-    proc = subprocess.Popen(args.command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
-                            env=env, preexec_fn=controlling, close_fds=True)
-    os.close(slave)
+    proc, master = start_on_pty(args.command, session_env(), ROWS, COLS)
     term = Terminal(master)
     try:
         rung = BOTTOM_RUNG
@@ -202,12 +189,7 @@ def main():
               f"host_per_problem={host_ms / n:.3f} host_user={user1 - user0:.0f} host_sys={sys1 - sys0:.0f} "
               f"bytes_per_problem={(term.bytes - bytes0) / n:.0f}")
     finally:
-        try:
-            os.killpg(proc.pid, signal.SIGTERM)
-        except OSError:
-            pass
-        proc.wait()
-        os.close(master)
+        end_session(proc, master)
     return 0
 
 

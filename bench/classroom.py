@@ -15,16 +15,15 @@ one line, name=value:
   processes  processes a session
 """
 import argparse
-import fcntl
 import os
 import resource
 import selectors
 import signal
-import struct
 import subprocess
 import sys
-import termios
 import time
+
+from pty_session import session_pids, session_env, start_on_pty
 
 ROWS, COLS = 25, 80
 
@@ -35,18 +34,6 @@ def mem_available_kb():
             if line.startswith("MemAvailable:"):
                 return int(line.split()[1])
     return 0
-
-
-def tree(pid):
-    pids = [pid]
-    for p in pids:
-        try:
-            for task in os.listdir(f"/proc/{p}/task"):
-                with open(f"/proc/{p}/task/{task}/children") as f:
-                    pids += [int(c) for c in f.read().split()]
-        except OSError:
-            pass
-    return pids
 
 
 def figures_of(pid):
@@ -79,13 +66,9 @@ def main():
     want = min(hard, 2 * args.sessions + 64)
     if soft < want:
         resource.setrlimit(resource.RLIMIT_NOFILE, (want, hard))
-    env = dict(os.environ, TERM="xterm-256color", LANG=os.environ.get("LANG", "C.UTF-8"))
+    env = session_env()
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
-
-    def controlling():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
     time.sleep(0.5)
     before = mem_available_kb()
@@ -94,11 +77,7 @@ def main():
     drawn = set()
     try:
         for _ in range(args.sessions):
-            master, slave = os.openpty()
-            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-            proc = subprocess.Popen(args.command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
-                                    env=env, preexec_fn=controlling, close_fds=True)
-            os.close(slave)
+            proc, master = start_on_pty(args.command, env, ROWS, COLS)
             procs.append((proc, master))
             sel.register(master, selectors.EVENT_READ)
         # Every session's output is read, so that none waits on a full
@@ -119,7 +98,7 @@ def main():
         after = mem_available_kb()
         pss = tables = processes = 0
         for proc, _ in procs:
-            for p in tree(proc.pid):
+            for p in session_pids(proc.pid):
                 a, b = figures_of(p)
                 pss += a
                 tables += b

@@ -50,6 +50,38 @@ def read_until_quiet(fd, quiet, limit=5.0):
     return last
 
 
+def session_env(**extra):
+    """The environment of a login on an xterm: TERM, a UTF-8 locale."""
+    return dict(os.environ, TERM="xterm-256color", LANG=os.environ.get("LANG", "C.UTF-8"), **extra)
+
+
+def start_on_pty(command, env, rows=25, cols=80):
+    """COMMAND in a session of its own on a new pseudo-terminal of ROWS x
+    COLS, which is its controlling terminal, as sshd starts a login.
+    Returns the process and the terminal's master side."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def controlling():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                            env=env, preexec_fn=controlling, close_fds=True)
+    os.close(slave)
+    return proc, master
+
+
+def end_session(proc, master):
+    """Ends the session started by start_on_pty and closes its terminal."""
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except OSError:
+        pass
+    proc.wait()
+    os.close(master)
+
+
 def session_pids(pid):
     pids = [pid]
     for p in pids:
@@ -102,18 +134,8 @@ def main():
     ap.add_argument("command", nargs="+")
     args = ap.parse_args()
 
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    env = dict(os.environ, TERM="xterm-256color", LANG=os.environ.get("LANG", "C.UTF-8"))
-
-    def controlling():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
     start = now_ms()
-    proc = subprocess.Popen(args.command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
-                            env=env, preexec_fn=controlling, close_fds=True)
-    os.close(slave)
+    proc, master = start_on_pty(args.command, session_env())
     figures = {}
     try:
         shown = read_until_quiet(master, QUIET)
@@ -141,12 +163,7 @@ def main():
             if shown is not None:
                 figures[name] = shown - sent
     finally:
-        try:
-            os.killpg(proc.pid, signal.SIGTERM)
-        except OSError:
-            pass
-        proc.wait()
-        os.close(master)
+        end_session(proc, master)
     print(" ".join(f"{k}={v:.3f}" if isinstance(v, float) else f"{k}={v}" for k, v in figures.items()))
     return 0
 
