@@ -3,6 +3,9 @@
 # the lines of lsan_suppressions.txt that are not comments. Included at the
 # end of the top CMakeLists.txt, when every executable is defined.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt zel_lsan_lines REGEX "^[^#]")
+# A changed list configures the build again.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/lsan_suppressions.txt)
 set(ZEL_LSAN_SUPPRESSIONS "")
 foreach(line IN LISTS zel_lsan_lines)
   string(APPEND ZEL_LSAN_SUPPRESSIONS "        \"${line}\\n\"\n")

@@ -78,10 +78,11 @@ if command -v pulseaudio >/dev/null && command -v parec >/dev/null; then
   recorder=$!
   at_exit "kill $recorder"
   start_probe HOME="$pulse_home" XDG_RUNTIME_DIR="$pulse_run"
+  SECONDS_AT_START=$SECONDS
   # The device opens after the first picture: the host then has
-  # PulseAudio's client loaded (at most 15 s on a machine busy with builds).
-  for ((i = 0; i < 300; i++)); do
-    grep -q libpulse "/proc/$host/maps" 2>/dev/null && break
+  # PulseAudio's client loaded (up to 60 s by the clock on a machine busy
+  # with builds, where a sanitizer build's look and load take long).
+  until grep -q libpulse "/proc/$host/maps" 2>/dev/null || [ $SECONDS -ge $((SECONDS_AT_START + 60)) ]; do
     sleep 0.05
   done
   grep -q libpulse "/proc/$host/maps" 2>/dev/null || fail "the host opened no device on the server"
