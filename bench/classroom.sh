@@ -44,7 +44,7 @@ for ((r = 0; r < rounds; r++)); do
   theirs+="$b"$'\n'
   fa=$(sed -n 's/.*fall_kb=\([^ ]*\).*/\1/p' <<<"$a")
   fb=$(sed -n 's/.*fall_kb=\([^ ]*\).*/\1/p' <<<"$b")
-  ratios+="ratio=$(awk -v a="$fa" -v b="$fb" 'BEGIN { printf "%.3f", b > 0 ? a / b : 0 }')"$'\n'
+  ratios+="ratio=$(awk -v a="$fa" -v b="$fb" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')"$'\n'
 done
 
 echo "$n idle sessions on pseudo-terminals of 80 x 25, $rounds rounds; a session, medians (min-max)"

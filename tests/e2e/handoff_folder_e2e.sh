@@ -23,14 +23,16 @@ if [ "$(id -u)" = 0 ]; then
     { echo "cannot run as nobody: skipped"; exit 77; }
   copy=$(mktemp -d)
   trap 'rm -rf "$copy"' EXIT
-  # The programs and the console host in the installed layout, where nobody
-  # may run them.
+  # The programs and the console host in the installed layout, and this
+  # script with its library, where nobody may run them: the tree they came
+  # from may lie in a folder nobody cannot enter.
   cp -a "$bin" "$copy/bin"
   cp -a "$bin/../libexec" "$copy/libexec"
+  cp -a "$(dirname "$0")" "$copy/e2e"
   chmod -R a+rX "$copy"
   again=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups
     env HOME=/tmp ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS}
-    bash "$0" "$copy/bin")
+    bash "$copy/e2e/$(basename "$0")" "$copy/bin")
   # A file system with no inode left, in a mount namespace of the test's
   # own: a folder with the hand-off file and one without, then filled up.
   if command -v unshare >/dev/null 2>&1 && unshare --mount --propagation private true 2>/dev/null; then

@@ -1,5 +1,6 @@
 # Failures and waiting for the screen. The script defines screen() (the
-# picture as text); the programs' standard error, where the script keeps
+# picture as text) and may define screen_gone() (true once nothing more can
+# come on the screen); the programs' standard error, where the script keeps
 # it, is $work/err.txt.
 
 failures=0
@@ -26,6 +27,11 @@ wait_for() {
   local pattern=$1 what=${2:-$1} i
   for ((i = 0; i < 300; i++)); do
     screen | grep -q "$how" -- "$pattern" && return 0
+    # A terminal that has gone shows nothing more: no use waiting on.
+    if ((i % 20 == 19)) && declare -F screen_gone >/dev/null && screen_gone; then
+      fail "waited for: $what (the terminal has gone)"
+      return 1
+    fi
     sleep 0.05
   done
   fail "waited for: $what"

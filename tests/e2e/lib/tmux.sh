@@ -7,4 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 needs tmux
 tmux_socket=$work/tmux.socket
 tm() { tmux -S "$tmux_socket" -f /dev/null "$@"; }
+# The server has gone (its last session ended): its screen shows no more.
+screen_gone() { ! tm has-session 2>/dev/null; }
 at_exit "tm kill-server"
