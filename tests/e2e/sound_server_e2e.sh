@@ -24,6 +24,9 @@ tools=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
 # $work, tm, fail, wait_for and finish.
 source "$(dirname "$0")/lib/tmux.sh"
+# A first try that fails gives way to a second one: its failures stop
+# nothing.
+max_failures=100
 needs parec
 needs pactl
 [ -x "$tools/sound_recording" ] || { echo "sound_recording was not built (no benchmarks): skipped"; exit 77; }

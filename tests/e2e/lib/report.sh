@@ -4,6 +4,9 @@
 # it, is $work/err.txt.
 
 failures=0
+# After this many failures the script stops: what follows a broken step
+# mostly fails by waiting, and the first failures are the ones to read.
+max_failures=5
 # Counts a failure and shows what was on the screen and on standard error.
 fail() {
   echo "FAIL: $*"
@@ -13,6 +16,10 @@ fail() {
   cat "$work/err.txt" 2>/dev/null || true
   echo "----------------"
   failures=$((failures + 1))
+  if [ "$failures" -ge "$max_failures" ]; then
+    echo "$failures failures: stopped there"
+    exit 1
+  fi
 }
 
 # Waits until the screen shows the pattern (grep -E; after -F a plain
