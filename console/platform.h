@@ -60,10 +60,12 @@ public:
 
     // The folder of the hand-off file: the current directory.
     virtual std::string workDir() = 0;
-    // Before a step is carried out again after a fault: enters that folder
-    // again by the path it had at the program's start, so that a folder
-    // made again under its name is the one used. A platform whose folder
-    // cannot go away has nothing to do.
+    // Before a step is carried out again after a fault, and before the menu
+    // hands over to the game: enters that folder again by the path it had
+    // at the program's start where the folder there is not the one the
+    // program is in, so that a folder removed and made again under its name
+    // is the one used. A platform whose folder cannot go away has nothing
+    // to do.
     virtual void enterWorkDirAgain() {}
 
     // Replaces the running program by the named partner program. Does not

@@ -43,7 +43,7 @@ public:
     void reportFatal(std::string_view message) override { fatal_ = std::string(message); }
     std::string workDir() override { return workDir_; }
     // The folder is a path, looked up afresh at each use: entering it again
-    // is only counted.
+    // (after a fault, before the hand-over) is only counted.
     void enterWorkDirAgain() override { ++workDirEntries_; }
     [[noreturn]] void execProgram(std::string_view name) override;
 

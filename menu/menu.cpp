@@ -34,6 +34,7 @@ private:
     void readChoice();
     void showPrompt();
     void refuseChoice();
+    void handOver(int problemType);
     void quit();
 
     Console& con_;
@@ -67,7 +68,7 @@ void MenuProgram::run() {
     }
     const int problemType = problemTypeFor(choiceValue_);
     runWithDiskRecovery(con_, [&] { showPleaseWait(con_); });
-    runWithDiskRecovery(con_, [&] { writeHandOff(*handOff_, problemType); });
+    runWithDiskRecovery(con_, [&] { handOver(problemType); });
     runWithDiskRecovery(con_, [&] { con_.runProgram("zelplay"); });
 }
 
@@ -145,6 +146,15 @@ void MenuProgram::refuseChoice() {
     con_.setColor(kBlue, kBlack);
     while (!con_.readKey().empty()) {
     }
+}
+
+// The folder may have been removed and made again while the menu waited
+// at its prompt (a class's folders reset): the line goes into the folder at
+// the path, where the game started from there looks for it. Without a
+// folder there, making the file in the removed one is "Disk not Ready".
+void MenuProgram::handOver(int problemType) {
+    con_.platform().enterWorkDirAgain();
+    writeHandOff(*handOff_, problemType);
 }
 
 void MenuProgram::quit() {

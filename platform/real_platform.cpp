@@ -91,6 +91,11 @@ std::string partnerProgramPath(std::string_view name) {
 }
 
 void RealPlatform::execProgram(std::string_view name) {
+    // The partner starts in the folder at the work folder's path: a folder
+    // made again under its name while this program ran is the one it
+    // works in, where a removed one would leave it without a path to go
+    // back by.
+    workFolder_.enterAgain();
     const std::string path = partnerProgramPath(name);
     if (!path.empty()) {
         exportSharedConsole(console_);

@@ -31,6 +31,8 @@ public:
     void reportFatal(std::string_view message) override;
     std::string workDir() override { return "."; }
     void enterWorkDirAgain() override { workFolder_.enterAgain(); }
+    // The partner starts in the folder at the work folder's path
+    // (work_folder.h).
     [[noreturn]] void execProgram(std::string_view name) override;
 
 private:

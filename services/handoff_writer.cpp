@@ -34,14 +34,28 @@ bool folderRefusesNewFile(int osError) {
 
 HandOffWriter::HandOffWriter(Console& console, FileCalls& calls)
     : files_(console.openFiles()), calls_(calls), dir_(console.platform().workDir()), path_(dir_ + "/" + kHandOffName) {
-    removeStaleHiddenHandOffs(dir_);
-    open();
+    make();
     files_.add(this);
 }
 
 HandOffWriter::~HandOffWriter() {
     files_.remove(this);
     if (fd_ >= 0) calls_.close(fd_);
+}
+
+void HandOffWriter::make() {
+    removeStaleHiddenHandOffs(dir_);
+    open();
+}
+
+bool HandOffWriter::stillUnderName() const {
+    // Gone from every folder (its folder or the file itself removed), or
+    // another file or a link now under the name in the work folder (the
+    // folder made again under its name, the name taken meanwhile).
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd_, &held) == 0 && held.st_nlink > 0 && ::lstat(path_.c_str(), &named) == 0 &&
+           S_ISREG(named.st_mode) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 void HandOffWriter::open() {
@@ -135,7 +149,11 @@ void HandOffWriter::writeAll(const std::string& bytes) {
 
 void HandOffWriter::write(int problemType) {
     const std::string line = std::to_string(problemType) + "\r\n";
-    if (fd_ < 0) open();
+    // The game reads the file under the name in the work folder: a file
+    // held open that is no longer there is dropped, and the file is made
+    // there as at the start.
+    if (fd_ >= 0 && !stillUnderName()) discard();
+    if (fd_ < 0) make();
     try {
         writeAll(line);
     } catch (const ProgramError&) {

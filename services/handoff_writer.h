@@ -40,8 +40,11 @@ public:
     ~HandOffWriter() override;
 
     // Makes the file hold exactly the line "<problemType>\r\n" and returns
-    // once it is on the disk. After a failed write the file is created
-    // afresh, so that a disk put back in the drive is written to.
+    // once it is on the disk. After a failed write, and where the file held
+    // open is no longer the one under the name in the work folder (the
+    // folder was removed and made again, the file removed or replaced), the
+    // file is made afresh as at the start, so that a disk put back in the
+    // drive is written to and the game finds the line.
     void write(int problemType);
     // Closes the file and checks the result; the file leaves the console's
     // open files either way.
@@ -50,7 +53,11 @@ public:
     bool isOpen() const { return fd_ >= 0; }
 
 private:
+    // The sweep of stale hidden files, then open().
+    void make();
     void open();
+    // The file held open is still the one under the name.
+    bool stillUnderName() const;
     // 0 once a new empty file stands under the name, else the errno of
     // the step that failed.
     int putFreshInPlace();

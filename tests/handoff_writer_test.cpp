@@ -223,6 +223,83 @@ TEST_F(HandOffWriterTest, ALinkUnderTheNameIsReplacedAndWhatItPointsToKeepsItsBy
     }
 }
 
+// Between the file's creation and the write (the menu waiting at its
+// prompt) the file leaves the folder or something else takes its name: the
+// line goes into a file made afresh under the name, where the game looks,
+// and never through what was put there. A folder removed and not made
+// again is "Disk not Ready" until it is back.
+TEST_F(HandOffWriterTest, TheLineGoesUnderTheNameWhateverTookItMeanwhile) {
+    TempDir elsewhere;
+    const auto name = dir.path() / kHandOffName;
+    const auto precious = elsewhere.path() / "precious";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool folderGone;
+    } cases[] = {
+        {"the folder removed and made again",
+         [&] {
+             std::filesystem::remove_all(dir.path());
+             std::filesystem::create_directory(dir.path());
+         },
+         false},
+        {"the folder moved away and another made under its name",
+         [&] {
+             std::filesystem::rename(dir.path(), elsewhere.path() / "moved");
+             std::filesystem::create_directory(dir.path());
+         },
+         false},
+        {"the file removed", [&] { std::filesystem::remove(name); }, false},
+        {"another file renamed over it",
+         [&] {
+             std::ofstream(dir.path() / "other", std::ios::binary) << "keep\n";
+             std::filesystem::rename(dir.path() / "other", name);
+         },
+         false},
+        {"a symbolic link in its place",
+         [&] {
+             std::filesystem::remove(name);
+             std::filesystem::create_symlink(precious, name);
+         },
+         false},
+        {"a hard link to a file elsewhere in its place",
+         [&] {
+             std::filesystem::remove(name);
+             std::filesystem::create_hard_link(precious, name);
+         },
+         false},
+        {"the folder removed", [&] { std::filesystem::remove_all(dir.path()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(elsewhere.path() / "moved");
+        std::filesystem::remove(name);
+        std::ofstream(precious, std::ios::binary) << "keep\n";
+        auto file = createHandOff(con, calls);
+        c.change();
+        if (c.folderGone) {
+            EXPECT_EQ(codeOf([&] { writeHandOff(*file, 1); }), kDiskNotReady);
+            EXPECT_FALSE(std::filesystem::exists(dir.path()));  // nothing made on the way
+            std::filesystem::create_directory(dir.path());
+        }
+        writeHandOff(*file, 1);
+        file->close();
+        EXPECT_EQ(bytes(), "1\r\n");
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{kHandOffName});
+        EXPECT_EQ(fileBytes(precious), "keep\n");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name)));
+    }
+    // Left where it was, the file is written where it stands.
+    auto file = createHandOff(con, calls);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+    writeHandOff(*file, 2);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(bytes(), "2\r\n");
+}
+
 TEST_F(HandOffWriterTest, AnythingButAPlainFileUnderTheNameIsRefusedWithoutWaiting) {
     const auto path = dir.path() / kHandOffName;
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);  // no reader: opening it would block

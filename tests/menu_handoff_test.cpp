@@ -2,6 +2,8 @@
 // hand-off file, and the switch to the game with the file closed first.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/menu_world.h"
 
 namespace zel::menu_test {
@@ -40,6 +42,30 @@ TEST(MenuHandOffTest, EachChoiceWritesItsLineAndStartsTheGame) {
         for (int row = 1; row <= kRows; ++row)
             EXPECT_EQ(end.text(row), row == 10 ? blanks(13) + "Please Wait!" + blanks(15) : blanks(kCols));
         EXPECT_EQ(end.colours(10), "10x13 e0*x12 10x15");
+    }
+}
+
+// The pupil's folder is removed and made again under its name while the
+// menu waits at its prompt (a class's folders reset): the line goes into the
+// file in the new folder, where the game looks for it, without a word. A
+// folder not there yet at the hand-over is "Disk not Ready" until it is.
+TEST(MenuHandOffTest, AFolderMadeAgainWhileTheMenuWaitsGetsTheLine) {
+    for (const bool backAtOnce : {true, false}) {
+        SCOPED_TRACE(backAtOnce ? "made again at once" : "made again while the message stands");
+        MenuWorld w;
+        const auto folder = w.dir.path();
+        w.platform.onWait = [&](int i) {
+            if (i == 0) std::filesystem::remove_all(folder);
+            if (i == (backAtOnce ? 0 : 1)) std::filesystem::create_directory(folder);
+        };
+        w.keys(backAtOnce ? "1" : "1 ");
+        const MenuRun r = w.run();
+        EXPECT_EQ(r.started, "zelplay");
+        EXPECT_EQ(w.handOffBytes(), "2\r\n");
+        ASSERT_EQ(w.platform.waits.size(), backAtOnce ? 1u : 2u);
+        if (!backAtOnce) {
+            EXPECT_EQ(w.platform.waits[1].text(10, 1, 14), "Disk not Ready");
+        }
     }
 }
 

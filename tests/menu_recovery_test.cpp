@@ -176,7 +176,9 @@ TEST(MenuRecoveryTest, AnyOtherFaultEndsTheProgramAfterOneKey) {
         EXPECT_EQ(end.text(c.messageRow), kUndefined.substr(0, 40));
         EXPECT_EQ(end.text(c.messageRow + 1, 1, 12), kUndefined.substr(40));
         EXPECT_EQ(calls.writeFault.calls, c.nameTaken ? 0 : 1);
-        EXPECT_EQ(w.platform.workDirEntries(), 0);
+        // Nothing retried: the folder is entered again only before the
+        // hand-over, which a name taken never reaches.
+        EXPECT_EQ(w.platform.workDirEntries(), c.nameTaken ? 0 : 1);
         if (c.gameMissing) {
             EXPECT_EQ(w.handOffBytes(), "1\r\n");  // closed before the game was looked for
         }
