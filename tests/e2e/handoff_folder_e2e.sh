@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real menu and game on a terminal (tmux), run as a user that
 # permissions stop: the hand-off file in a read-only folder, a read-only
-# hand-off file, a folder removed and made again while the menu waits, a
-# folder that stays gone, a link under the file's name read by the game,
-# and a file system with no inode left. Run as root (who passes every
+# hand-off file, a folder removed and made again while the menu waits on a
+# fault, while it waits at its prompt and while the game runs, a folder
+# that stays gone, a link under the file's name read by the game, and a
+# file system with no inode left. Run as root (who passes every
 # permission check) it copies the programs to a place of their own, makes
 # the full file system in a mount namespace of its own, and runs again as
 # the user nobody; without root the full file system is left out.
@@ -173,7 +174,37 @@ tm send-keys -t e2e 4
 [ "$(ended)" = "ended 0" ] || fail "the menu did not end with status 0 once the folder was back"
 [ "$(hex "$folder/Zelplay.DAT")" = "" ] || fail "no empty file in the folder that came back"
 
-# 5. A symbolic link under the file's name, to a good file beside it: the
+# 5. The folder is removed and made again while the menu waits at its
+# prompt, with no fault (a teacher resetting a class's folders): the choice
+# goes into the new folder and the game reads it there; made again while
+# the game runs, the menu comes back in the new one. Removed and not yet
+# made again, the hand-over is "Disk not Ready" until the folder is back.
+rm -f "$folder/Zelplay.DAT"
+start zelpick
+wait_for "select->:" "the menu in its folder"
+rm -rf "$folder" && mkdir "$folder"
+tm send-keys -t e2e 1
+wait_for "F2=MENU" "the game after the folder was made again at the prompt"
+wait_for "\+ADD\+" "addition problems read in the folder made again"
+[ "$(hex "$folder/Zelplay.DAT")" = 320d0a ] || fail "choice 1 left $(hex "$folder/Zelplay.DAT") in the folder made again"
+rm -rf "$folder" && mkdir "$folder"
+tm send-keys -t e2e F2
+wait_for "select->:" "the menu after F2 in the folder made again during the game"
+[ -f "$folder/Zelplay.DAT" ] && [ "$(hex "$folder/Zelplay.DAT")" = "" ] ||
+  fail "no empty file in the folder made again during the game"
+rm -rf "$folder"
+tm send-keys -t e2e 3
+wait_for "DisknotReady" "the not-ready message at the hand-over without a folder"
+mkdir "$folder"
+tm send-keys -t e2e Space
+wait_for "F2=MENU" "the game once the folder is back"
+[ "$(hex "$folder/Zelplay.DAT")" = 300d0a ] || fail "choice 3 left $(hex "$folder/Zelplay.DAT") in the folder that came back"
+tm send-keys -t e2e F2
+wait_for "select->:" "the menu again after F2"
+tm send-keys -t e2e 4
+[ "$(ended)" = "ended 0" ] || fail "the menu did not end with status 0 after the folder was made again"
+
+# 6. A symbolic link under the file's name, to a good file beside it: the
 # game reads through it; the menu then replaces the link and never writes to
 # what it pointed to.
 printf '1\r\n' >"$folder/choice"
@@ -197,7 +228,7 @@ wait_for "Path/Fileaccesserror" "the refusal of a FIFO"
 tm send-keys -t e2e Space
 [ "$(ended)" = "ended 1" ] || fail "the game did not end with status 1 after the refusal"
 
-# 6. No inode left on the file system: the file there is emptied where it
+# 7. No inode left on the file system: the file there is emptied where it
 # stands; without one, the disk is full, which ends the menu.
 full=${HANDOFF_FULL_FOLDER:-}
 if [ -n "$full" ]; then
