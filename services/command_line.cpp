@@ -1,6 +1,5 @@
 #include "services/command_line.h"
 
-#include <iostream>
 #include <string>
 
 namespace zel {
@@ -8,20 +7,20 @@ namespace {
 
 constexpr const char* kVersion = ZEL_VERSION;
 
-void writeUsage(std::ostream& os, std::string_view program) {
-    os << "Usage: " << program << " [--window | --full-screen | --help | --version]\n";
+void writeUsage(std::string& text, std::string_view program) {
+    text.append("Usage: ").append(program).append(" [--window | --full-screen | --help | --version]\n");
 }
 
-void writeHelp(std::ostream& os, std::string_view program) {
+void writeHelp(std::string& text, std::string_view program) {
     if (program == "zelplay")
-        os << "zelplay: the game of Zelplay, a drill in two-digit addition and subtraction\n"
+        text += "zelplay: the game of Zelplay, a drill in two-digit addition and subtraction\n"
               "on a 40 x 25 colour text screen with a loudspeaker.\n\n";
     else
-        os << program
-           << ": the menu of Zelplay, a drill in two-digit addition and subtraction\n"
-              "on a 40 x 25 colour text screen with a loudspeaker.\n\n";
-    writeUsage(os, program);
-    os << "\n"
+        text.append(program).append(
+            ": the menu of Zelplay, a drill in two-digit addition and subtraction\n"
+            "on a 40 x 25 colour text screen with a loudspeaker.\n\n");
+    writeUsage(text, program);
+    text += "\n"
           "Start the game with zelpick, the menu: in a terminal of at least 40 columns\n"
           "and 25 rows, or from the desktop's menu, in a window. The menu writes the\n"
           "choice into Zelplay.DAT in the current folder and starts zelplay, the game,\n"
@@ -39,10 +38,15 @@ void writeHelp(std::ostream& os, std::string_view program) {
           "  --version      show the version and exit\n";
 }
 
+// The whole text in one write, and whether all of it reached the stream.
+bool writeAll(std::FILE* stream, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
 }  // namespace
 
-CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
-                              std::ostream& err) {
+CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::FILE* out,
+                              std::FILE* err) {
     if (argc <= 1) return {};
     const std::string_view arg = argv[1];
     const bool help = arg == "--help" || arg == "-h";
@@ -50,21 +54,23 @@ CommandLine answerCommandLine(std::string_view program, int argc, const char* co
     if (known && argc == 2) {
         if (arg == "--window") return {};
         if (arg == "--full-screen") return {std::nullopt, true};
+        std::string text;
         if (help)
-            writeHelp(out, program);
+            writeHelp(text, program);
         else
-            out << program << ' ' << kVersion << '\n';
-        out.flush();
-        return {out ? 0 : 1};  // a full disk or a closed pipe is a failure
+            text.append(program).append(" ").append(kVersion).append("\n");
+        return {writeAll(out, text) ? 0 : 1};  // a full disk or a closed pipe is a failure
     }
-    err << program << ": unexpected argument '" << (known ? std::string_view(argv[2]) : arg) << "'\n";
-    writeUsage(err, program);
-    err << "Try '" << program << " --help' for more.\n";
+    std::string text;
+    text.append(program).append(": unexpected argument '").append(known ? std::string_view(argv[2]) : arg).append("'\n");
+    writeUsage(text, program);
+    text.append("Try '").append(program).append(" --help' for more.\n");
+    writeAll(err, text);
     return {2};
 }
 
 CommandLine answerCommandLine(std::string_view program, int argc, char* argv[]) {
-    return answerCommandLine(program, argc, argv, std::cout, std::cerr);
+    return answerCommandLine(program, argc, argv, stdout, stderr);
 }
 
 }  // namespace zel

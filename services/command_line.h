@@ -4,8 +4,8 @@
 // before any console is started.
 #pragma once
 
+#include <cstdio>
 #include <optional>
-#include <ostream>
 #include <string_view>
 
 namespace zel {
@@ -20,8 +20,8 @@ struct CommandLine {
     bool fullScreen = false;
 };
 
-CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::ostream& out,
-                              std::ostream& err);
+CommandLine answerCommandLine(std::string_view program, int argc, const char* const argv[], std::FILE* out,
+                              std::FILE* err);
 
 // The same on the process's standard output and standard error.
 CommandLine answerCommandLine(std::string_view program, int argc, char* argv[]);

@@ -3,6 +3,8 @@
 // else refused with the usage on standard error.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -19,15 +21,40 @@ struct Answer {
     std::string err;
 };
 
+// A stream into memory, its text read once it is closed.
+class Captured {
+public:
+    Captured() : stream_(open_memstream(&text_, &size_)) {}
+    ~Captured() {
+        if (stream_) std::fclose(stream_);
+        std::free(text_);
+    }
+    Captured(const Captured&) = delete;
+    Captured& operator=(const Captured&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    std::string text() {
+        std::fclose(stream_);
+        stream_ = nullptr;
+        return {text_, size_};
+    }
+
+private:
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* stream_;
+};
+
 Answer answer(std::string_view program, std::vector<const char*> args) {
     args.insert(args.begin(), program.data());
-    std::ostringstream out, err;
+    Captured out, err;
     Answer a;
-    const CommandLine line = answerCommandLine(program, static_cast<int>(args.size()), args.data(), out, err);
+    const CommandLine line =
+        answerCommandLine(program, static_cast<int>(args.size()), args.data(), out.stream(), err.stream());
     a.status = line.exitStatus;
     a.fullScreen = line.fullScreen;
-    a.out = out.str();
-    a.err = err.str();
+    a.out = out.text();
+    a.err = err.text();
     return a;
 }
 
@@ -100,10 +127,16 @@ TEST(CommandLine, AnythingElseIsRefusedWithTheUsage) {
 }
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
-    std::ostringstream out, err;
-    out.setstate(std::ios::badbit);
-    const char* args[] = {"zelpick", "--version"};
-    EXPECT_EQ(answerCommandLine("zelpick", 2, args, out, err).exitStatus, 1);
+    // A full disk: every write to /dev/full fails with ENOSPC.
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    Captured err;
+    for (const char* option : {"--version", "--help"}) {
+        const char* args[] = {"zelpick", option};
+        EXPECT_EQ(answerCommandLine("zelpick", 2, args, full, err.stream()).exitStatus, 1) << option;
+    }
+    std::fclose(full);
+    EXPECT_EQ(err.text(), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_layout.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string>
 
 #include "console/console_memory.h"
 #include "console/cp437.h"
@@ -143,17 +143,19 @@ CellStyle borderStyle(int borderColour, ColourDepth depth) {
 }
 
 std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols) {
-    std::ostringstream text;
-    text << "This terminal has " << terminalCols << " columns and " << terminalRows << " rows. The game needs at least "
-         << kCols << " columns and " << kRows << " rows (" << 2 * kCols
-         << " columns for the wide look): please make the terminal larger.";
+    const std::string text = "This terminal has " + std::to_string(terminalCols) + " columns and " +
+                             std::to_string(terminalRows) + " rows. The game needs at least " + std::to_string(kCols) +
+                             " columns and " + std::to_string(kRows) + " rows (" + std::to_string(2 * kCols) +
+                             " columns for the wide look): please make the terminal larger.";
     std::vector<std::string> lines;
     if (terminalCols <= 0 || terminalRows <= 0) return lines;
     const auto width = static_cast<std::size_t>(terminalCols);
-    std::istringstream words(text.str());
-    std::string word;
     std::string line;
-    while (words >> word) {
+    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos;
+         at = text.find_first_not_of(' ', at)) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end;
         while (word.size() > width) {  // a word wider than the terminal
             if (!line.empty()) lines.push_back(line), line.clear();
             lines.push_back(word.substr(0, width));
