@@ -151,8 +151,7 @@ std::vector<std::string> tooSmallMessage(int terminalRows, int terminalCols) {
     if (terminalCols <= 0 || terminalRows <= 0) return lines;
     const auto width = static_cast<std::size_t>(terminalCols);
     std::string line;
-    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos;
-         at = text.find_first_not_of(' ', at)) {
+    for (std::size_t at = text.find_first_not_of(' '); at != std::string::npos; at = text.find_first_not_of(' ', at)) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         std::string word = text.substr(at, end - at);
         at = end;
