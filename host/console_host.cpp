@@ -25,6 +25,7 @@
 #include "host/audio/audio_places.h"
 #include "host/display.h"
 #include "host/message_collector.h"
+#include "host/start_up_memory.h"
 #include "host/terminal/host_signals.h"
 #include "host/terminal/terminal_display.h"
 #include "host/window/sdl_module_loader.h"
@@ -205,6 +206,7 @@ int ConsoleHost::run() {
         std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
         return 1;
     }
+    releaseStartUpMemory();
     loop();
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
