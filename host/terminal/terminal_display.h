@@ -1,23 +1,25 @@
-// The console's picture on the terminal, through ncurses: the visible page
-// of the console memory with its colours, blinking and cursor, placed as
-// terminal_layout.h says, or a request for a larger terminal. Owns the
-// terminal library's session: start puts the terminal into raw mode, stop
-// gives it back as it was. Its keys are read from standard input
-// (terminal_keyboard.h). A terminal too small for the screen is asked to
-// grow, and given its size back at the end.
+// The console's picture on the terminal: the visible page of the console
+// memory with its colours, blinking and cursor, placed as
+// terminal_layout.h says, or a request for a larger terminal, each frame
+// the changed cells in one write (terminal_picture.h), in the control
+// strings of the terminal's terminfo entry (terminal_caps.h). Owns the
+// terminal: start puts it into raw mode, on the alternate screen with
+// keypad mode, stop gives it back as it was. Its keys are read from
+// standard input (terminal_keyboard.h). A terminal too small for the
+// screen is asked to grow, and given its size back at the end.
 #pragma once
 
 #include <termios.h>
 
-#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "console/console_memory.h"
 #include "host/display.h"
-#include "host/terminal/drawn_cells.h"
+#include "host/terminal/terminal_caps.h"
+#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_layout.h"
-
-struct screen;
+#include "host/terminal/terminal_picture.h"
 
 namespace zel {
 
@@ -33,7 +35,7 @@ public:
     std::optional<std::string> start() override;
     // Restores the terminal. Safe to call more than once.
     void stop() override;
-    bool started() const { return screen_ != nullptr; }
+    bool started() const { return picture_ != nullptr; }
 
     // The terminal changed size (to rows x cols): the next draw starts
     // afresh.
@@ -59,20 +61,19 @@ public:
     void endInput() override { inputOpen_ = false; }
 
 private:
-    void drawTooSmall(int rows, int cols);
-    void showCursor(bool shown);
+    // The host's modes, the alternate screen, keypad mode, the cursor
+    // hidden; and back as the shell had them.
+    void take();
+    void giveBack();
     void askForSize();
     std::string sizeBackRequest() const;
     void armCrashRestoreHere();
 
-    struct screen* screen_ = nullptr;
-    ColourDepth depth_ = ColourDepth::None;
-    bool fresh_ = true;  // everything must be drawn again
-    int border_ = -1;
-    DrawnCells drawn_;  // the cells on the terminal library's screen
-    int cursorState_ = -1;
-    bool blockShowsCursor_ = false;  // "very visible" shows a hidden cursor by itself
-    std::uint32_t drawnGeneration_ = 0;
+    TerminalCaps caps_;
+    std::unique_ptr<TerminalPicture> picture_;  // null: not started
+    std::unique_ptr<TerminalKeyboard> keyboard_;
+    TerminalSize size_;   // the terminal's size as last told
+    bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input
     termios shellModes_{};   // the terminal's modes before the host took it

@@ -1,0 +1,136 @@
+#include "host/terminal/terminal_caps.h"
+
+#include <term.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace zel {
+namespace {
+
+// A string capability, empty where the terminal has none.
+std::string text(const char* name) {
+    const char* s = tigetstr(name);
+    // (char*)-1 is how terminfo says "not a string capability".
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+    return s;
+}
+
+int number(const char* name) { return std::max(tigetnum(name), 0); }
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+std::string withParameter(const std::string& control, int value) {
+    if (control.empty()) return {};
+    return withoutPadding(tiparm(control.c_str(), value));
+}
+
+// The keys the decoder knows, by terminfo name and the name it is known
+// by: the cursor block, the keypad, the shifted keys, the function keys,
+// and xterm's extended names of the cursor block with a modifier digit.
+std::vector<KeySequence> keySequences() {
+    static constexpr std::string_view kNamed[][2] = {
+        {"khome", "KEY_HOME"},   {"kcuu1", "KEY_UP"},    {"kpp", "KEY_PPAGE"},      {"kcub1", "KEY_LEFT"},
+        {"kcuf1", "KEY_RIGHT"},  {"kend", "KEY_END"},    {"kcud1", "KEY_DOWN"},     {"knp", "KEY_NPAGE"},
+        {"kich1", "KEY_IC"},     {"kdch1", "KEY_DC"},    {"kent", "KEY_ENTER"},     {"kbs", "KEY_BACKSPACE"},
+        {"kcbt", "KEY_BTAB"},    {"ka1", "KEY_A1"},      {"ka3", "KEY_A3"},         {"kb2", "KEY_B2"},
+        {"kc1", "KEY_C1"},       {"kc3", "KEY_C3"},      {"kLFT", "KEY_SLEFT"},     {"kRIT", "KEY_SRIGHT"},
+        {"kri", "KEY_SR"},       {"kind", "KEY_SF"},     {"kHOM", "KEY_SHOME"},     {"kEND", "KEY_SEND"},
+        {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},       {"kDC", "KEY_SDC"},
+    };
+    static constexpr std::string_view kStems[] = {"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
+                                                  "kEND", "kDN", "kNXT", "kIC",  "kDC"};
+    std::vector<KeySequence> keys;
+    const auto add = [&keys](const std::string& cap, std::string name) {
+        std::string bytes = text(cap.c_str());
+        if (!bytes.empty()) keys.push_back({std::move(bytes), std::move(name)});
+    };
+    for (const auto& [cap, name] : kNamed) add(std::string(cap), std::string(name));
+    for (int n = 1; n <= 60; ++n) add("kf" + std::to_string(n), "KEY_F(" + std::to_string(n) + ")");
+    for (const std::string_view stem : kStems) {
+        if (stem == "kUP" || stem == "kDN") add(std::string(stem), std::string(stem));
+        for (char digit = '2'; digit <= '8'; ++digit) {
+            const std::string name = std::string(stem) + digit;
+            add(name, name);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::string withoutPadding(const char* control) {
+    std::string out;
+    if (control == nullptr) return out;
+    for (const char* p = control; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while (*end != '\0' && *end != '>') ++end;
+            if (*end == '>') {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string TerminalCaps::cursorTo(int row, int col) const {
+    return withoutPadding(tiparm(cursorMotion.c_str(), row, col));
+}
+
+std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
+    int error = 0;
+    if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
+        // 1: a printing terminal, which has no cursor to place.
+        if (error == 1) return std::string("the terminal type ") + term + " cannot place the cursor";
+        return std::string("the terminal type ") + term + " is unknown";
+    }
+    TerminalCaps caps;
+    caps.cursorMotion = text("cup");
+    if (caps.cursorMotion.empty()) {
+        // A terminal that cannot place the cursor (dumb, a printing
+        // terminal) would show the picture as one scrolling line.
+        del_curterm(cur_term);
+        return std::string("the terminal type ") + term + " cannot place the cursor";
+    }
+    const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
+    caps.enterScreen = control("smcup");
+    caps.leaveScreen = control("rmcup");
+    caps.keypadOn = control("smkx");
+    caps.keypadOff = control("rmkx");
+    caps.cursorHidden = control("civis");
+    caps.cursorNormal = control("cnorm");
+    caps.cursorVisible = control("cvvis");
+    caps.plain = control("sgr0");
+    caps.bold = control("bold");
+    caps.dim = control("dim");
+    caps.reverse = control("rev");
+    caps.blink = control("blink");
+    caps.ownColours = control("op");
+    caps.clearAll = control("clear");
+    caps.clearLine = control("el");
+    caps.audibleBell = control("bel");
+    if (caps.audibleBell.empty()) caps.audibleBell = control("flash");
+    caps.noColourVideo = number("ncv");
+    caps.lastColumnWraps = flag("am") && !flag("xenl");
+    caps.colourErase = flag("bce");
+    caps.rows = number("lines");
+    caps.cols = number("cols");
+    const std::string setaf = text("setaf");
+    const std::string setab = text("setab");
+    if (!setaf.empty() && !setab.empty()) {
+        caps.colours = number("colors");
+        caps.colourPairs = number("pairs");
+        for (int c = 0; c < 16 && c < caps.colours; ++c) {
+            caps.foreground[static_cast<std::size_t>(c)] = withParameter(setaf, c);
+            caps.background[static_cast<std::size_t>(c)] = withParameter(setab, c);
+        }
+    }
+    caps.keys = keySequences();
+    del_curterm(cur_term);
+    return caps;
+}
+
+}  // namespace zel

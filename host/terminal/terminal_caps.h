@@ -1,0 +1,63 @@
+// What a terminal type can do, read from its terminfo entry once at the
+// start: the control strings the terminal display writes (the alternate
+// screen, keypad mode, the cursor's visibility, attributes, colours, the
+// bell), the cursor motion, and the byte sequences of its keys by the names
+// the key decoder knows ("KEY_LEFT", "KEY_F(5)", "kLFT5"). A plain value:
+// the terminfo entry is let go once it is read.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zel {
+
+struct KeySequence {
+    std::string bytes;
+    std::string name;
+};
+
+struct TerminalCaps {
+    std::string enterScreen;    // smcup: the alternate screen
+    std::string leaveScreen;    // rmcup
+    std::string keypadOn;       // smkx: keys send the sequences below
+    std::string keypadOff;      // rmkx
+    std::string cursorHidden;   // civis
+    std::string cursorNormal;   // cnorm
+    std::string cursorVisible;  // cvvis: the "very visible" (block) cursor
+    std::string plain;          // sgr0: no attributes, the terminal's own colours
+    std::string bold;
+    std::string dim;
+    std::string reverse;
+    std::string blink;
+    std::string ownColours;  // op: the terminal's own colour pair
+    std::string clearAll;    // clear: the screen erased, the cursor home
+    std::string clearLine;   // el: the rest of the line erased
+    std::string audibleBell;  // bel, else flash
+    int noColourVideo = 0;   // ncv: attributes that do not combine with colours (curses' bits)
+    bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll
+    bool colourErase = false;      // bce: clear fills with the background colour
+    int colours = 0;               // 0: none usable (no setaf and setab)
+    int colourPairs = 0;
+    int rows = 0;  // the entry's size, for a terminal that cannot tell its own
+    int cols = 0;
+    std::array<std::string, 16> foreground;  // setaf 0-15
+    std::array<std::string, 16> background;  // setab 0-15
+    std::string cursorMotion;                // cup, before its parameters
+    std::vector<KeySequence> keys;
+
+    // The cursor to row and col, both from 0.
+    std::string cursorTo(int row, int col) const;
+};
+
+// The entry of the terminal type `term`, or why it cannot be driven (an
+// unknown type, one that cannot place the cursor).
+std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term);
+
+// A control string without its padding ("$<5>"): no terminal this drives
+// needs the delays.
+std::string withoutPadding(const char* control);
+
+}  // namespace zel

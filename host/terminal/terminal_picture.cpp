@@ -1,0 +1,266 @@
+#include "host/terminal/terminal_picture.h"
+
+#include <algorithm>
+
+namespace zel {
+namespace {
+
+// The attribute bits, as terminfo's ncv counts them.
+constexpr int kReverse = 4;
+constexpr int kBlink = 8;
+constexpr int kDim = 16;
+constexpr int kBold = 32;
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth)
+    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)) {
+    for (const PairColours& p : colourPairs(depth)) {
+        const auto at = static_cast<std::size_t>(p.pair);
+        if (at < std::size(pairColours_)) pairColours_[at] = {p.foreground, p.background};
+    }
+    out_.reserve(4096);
+}
+
+void TerminalPicture::forget() {
+    fresh_ = true;
+    penKnown_ = false;
+    cursorRow_ = cursorCol_ = -1;
+    cursorState_ = -1;
+}
+
+TerminalPicture::Pen TerminalPicture::penOf(const CellStyle& style) const {
+    Pen pen;
+    const Colours& colours = pairColours_[static_cast<std::size_t>(style.pair) % std::size(pairColours_)];
+    pen.foreground = colours.foreground;
+    pen.background = colours.background;
+    pen.attributes = (style.bold ? kBold : 0) | (style.dim ? kDim : 0) | (style.reverse ? kReverse : 0) |
+                     (style.blink ? kBlink : 0);
+    // Attributes the terminal cannot show together with colours are left
+    // out, the colours kept.
+    if (style.pair != 0) pen.attributes &= ~caps_.noColourVideo;
+    return pen;
+}
+
+void TerminalPicture::use(const Pen& pen) {
+    if (penKnown_ && pen == pen_) return;
+    const bool ownColours = pen.foreground < 0;
+    const bool reset = !penKnown_ || pen.attributes != pen_.attributes || ownColours;
+    if (reset) {
+        out_ += caps_.plain;
+        if (pen.attributes & kBold) out_ += caps_.bold;
+        if (pen.attributes & kDim) out_ += caps_.dim;
+        if (pen.attributes & kReverse) out_ += caps_.reverse;
+        if (pen.attributes & kBlink) out_ += caps_.blink;
+        if (ownColours && depth_ != ColourDepth::None) out_ += caps_.ownColours;
+    }
+    if (!ownColours) {
+        // After a reset both colours; else only the one that changed.
+        const bool both = reset || pen_.foreground < 0;
+        if (both || pen.foreground != pen_.foreground)
+            out_ += caps_.foreground[static_cast<std::size_t>(pen.foreground) & 15];
+        if (both || pen.background != pen_.background)
+            out_ += caps_.background[static_cast<std::size_t>(pen.background) & 15];
+    }
+    pen_ = pen;
+    penKnown_ = true;
+}
+
+void TerminalPicture::moveTo(int row, int col) {
+    if (row == cursorRow_ && col == cursorCol_) return;
+    out_ += caps_.cursorTo(row, col);
+    cursorRow_ = row;
+    cursorCol_ = col;
+}
+
+void TerminalPicture::put(char32_t glyph) {
+    // On a terminal that wraps at once after its last column the bottom
+    // right cell would scroll the picture: it stays as it is.
+    const bool corner = cursorRow_ == size_.rows - 1 && cursorCol_ == size_.cols - 1;
+    if (!(corner && caps_.lastColumnWraps)) appendUtf8(out_, glyph);
+    ++cursorCol_;
+    // Past the last column the cursor waits to wrap (or has wrapped):
+    // the next cell is placed by a motion.
+    if (cursorCol_ >= size_.cols) cursorRow_ = cursorCol_ = -1;
+}
+
+int TerminalPicture::blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacement& at, Pen& pen) const {
+    // Only where erasing fills in the background colour, and reaches no
+    // margin of another colour.
+    if (!caps_.colourErase || caps_.clearLine.empty()) return kCols;
+    int from = kCols;
+    for (int c = kCols - 1; c >= 0; --c) {
+        const CellStyle style = cellStyle(cells[c].attr, depth_);
+        const std::uint8_t ch = cells[c].ch;
+        if (!style.blankGlyph && ch != 0 && ch != ' ') break;
+        Pen p = penOf(style);
+        p.attributes &= ~(kBold | kDim | kBlink);  // nothing of them shows on a blank
+        if (p.attributes != 0 || (from < kCols && !(p == pen))) break;
+        pen = p;
+        from = c;
+    }
+    const bool rightMargin = at.left + kCols * at.cellWidth < size_.cols;
+    if (from < kCols && rightMargin && !(pen == borderPen_)) return kCols;
+    return from;
+}
+
+bool TerminalPicture::clearedPage(const Cell (&cells)[kRows][kCols], const ScreenPlacement& at) {
+    if (caps_.clearAll.empty()) return false;
+    Pen pen;
+    bool changed = false;
+    for (int r = 0; r < kRows; ++r) {
+        Pen rowPen;
+        if (blankRunFrom(cells[r], at, rowPen) != 0 || (r > 0 && !(rowPen == pen))) return false;
+        pen = rowPen;
+        changed = changed || !drawn_.rowIs(r, cells[r]);
+    }
+    const bool margins = at.top > 0 || at.left > 0 || kRows < size_.rows || kCols * at.cellWidth < size_.cols;
+    if (!changed || (margins && !(pen == borderPen_))) return false;
+    use(pen);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) drawn_.update(r, c, cells[r][c]);
+    return true;
+}
+
+void TerminalPicture::drawRow(int r, const Cell (&cells)[kCols], const ScreenPlacement& at) {
+    const bool twoColumns = at.cellWidth == 2;
+    Pen blankPen;
+    const int blankFrom = blankRunFrom(cells, at, blankPen);
+    bool blankChanged = false;
+    for (int c = 0; c < kCols; ++c) {
+        const Cell cell = cells[c];
+        if (!drawn_.update(r, c, cell)) continue;
+        if (c >= blankFrom) {
+            blankChanged = true;
+            continue;
+        }
+        const CellStyle style = cellStyle(cell.attr, depth_);
+        CellGlyphs g = cellGlyphs(cell.ch, twoColumns);
+        if (style.blankGlyph) g = CellGlyphs{};
+        moveTo(at.top + r, at.left + c * at.cellWidth);
+        use(penOf(style));
+        put(g.first);
+        if (twoColumns) put(g.second);
+    }
+    if (!blankChanged) return;
+    // The blank end of the row, the margin after it as well, in one erase.
+    moveTo(at.top + r, at.left + blankFrom * at.cellWidth);
+    use(blankPen);
+    out_ += caps_.clearLine;
+}
+
+void TerminalPicture::fill(const CellStyle& style, const ScreenPlacement& at) {
+    borderPen_ = penOf(style);
+    borderPen_.attributes = 0;
+    use(penOf(style));
+    if (caps_.colourErase && !caps_.clearAll.empty()) {
+        out_ += caps_.clearAll;  // erased in the background colour
+        cursorRow_ = cursorCol_ = 0;
+        return;
+    }
+    // The area around the picture in spaces; the picture's own cells are
+    // all drawn next.
+    const int width = kCols * at.cellWidth;
+    for (int row = 0; row < size_.rows; ++row) {
+        const bool picture = row >= at.top && row < at.top + kRows;
+        for (int col = 0; col < size_.cols; ++col) {
+            if (picture && col == at.left) col += width;
+            if (col >= size_.cols) break;
+            moveTo(row, col);
+            put(U' ');
+        }
+    }
+}
+
+void TerminalPicture::tooSmall() {
+    use(Pen{});
+    out_ += caps_.clearAll;
+    cursorRow_ = cursorCol_ = 0;
+    const auto lines = tooSmallMessage(size_.rows, size_.cols);
+    const int top = std::max(0, (size_.rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int left = std::max(0, (size_.cols - static_cast<int>(lines[i].size())) / 2);
+        moveTo(top + static_cast<int>(i), left);
+        for (const char c : lines[i]) put(static_cast<unsigned char>(c));
+    }
+    showCursor(false);
+}
+
+void TerminalPicture::showCursor(bool shown) {
+    const int want = shown ? 2 : 0;
+    if (want == cursorState_) return;
+    // The normal cursor first where "very visible" only changes the
+    // cursor's look and does not show a hidden cursor. Then the block
+    // where the terminal has one.
+    if (shown) {
+        if (!blockShowsCursor_) out_ += caps_.cursorNormal;
+        out_ += caps_.cursorVisible;
+    } else {
+        out_ += caps_.cursorHidden;
+    }
+    cursorState_ = want;
+}
+
+const std::string& TerminalPicture::frame(const ConsoleMemory& mem, TerminalSize size) {
+    out_.clear();
+    if (size != size_) {
+        size_ = size;
+        fresh_ = true;
+    }
+    const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
+    if (!fresh_ && generation == drawnGeneration_) return out_;
+    drawnGeneration_ = generation;
+    const ScreenPlacement at = placeScreen(size.rows, size.cols);
+    if (!at.fits) {
+        if (fresh_) tooSmall();
+        fresh_ = false;
+        return out_;
+    }
+    const int border = mem.borderColor.load(std::memory_order_relaxed) & 15;
+    if (fresh_ || border != border_) {
+        fill(borderStyle(border, depth_), at);
+        border_ = border;
+        drawn_.forget();
+    }
+    fresh_ = false;
+
+    const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
+    if (clearedPage(mem.cells[page], at)) {
+        // The whole page blank in one colour, as after the program cleared
+        // the screen: the terminal's screen erased in it.
+        out_ += caps_.clearAll;
+        cursorRow_ = cursorCol_ = 0;
+    }
+    for (int r = 0; r < kRows; ++r)
+        if (!drawn_.rowIs(r, mem.cells[page][r])) drawRow(r, mem.cells[page][r], at);
+    drawn_.drawnAll();
+    const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
+    if (cursorShown) {
+        const PageCursor pc = mem.cursor[page];
+        const int row = std::clamp<int>(pc.row, 1, kRows);
+        const int col = std::clamp<int>(pc.col, 1, kCols);  // column 40 in the line-full state
+        moveTo(at.top + row - 1, at.left + (col - 1) * at.cellWidth);
+    }
+    showCursor(cursorShown);
+    return out_;
+}
+
+}  // namespace zel

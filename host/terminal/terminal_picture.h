@@ -1,0 +1,71 @@
+// The bytes that bring the terminal from the picture it shows to the
+// console's visible page (or the request for a larger terminal): only the
+// cells that changed, each run of them after one cursor motion, the
+// attributes and colours only where they change, the glyphs in UTF-8, the
+// cursor placed and shown or hidden. Keeps its own record of what the
+// terminal shows; plain computation, the display writes the bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/console_memory.h"
+#include "host/terminal/drawn_cells.h"
+#include "host/terminal/terminal_caps.h"
+#include "host/terminal/terminal_layout.h"
+
+namespace zel {
+
+class TerminalPicture {
+public:
+    TerminalPicture(const TerminalCaps& caps, ColourDepth depth);
+
+    // What the terminal shows is unknown (the start, a resize, a return
+    // from a stop): the next frame draws everything.
+    void forget();
+
+    // The bytes of the next frame on a terminal of rows x cols; empty when
+    // nothing changed since the last.
+    const std::string& frame(const ConsoleMemory& memory, TerminalSize size);
+
+private:
+    struct Pen {  // the attributes and colours the terminal writes with
+        int foreground = -1;  // ANSI colours; -1: the terminal's own
+        int background = -1;
+        int attributes = 0;  // curses' bits: 4 reverse, 8 blink, 16 dim, 32 bold
+        bool operator==(const Pen&) const = default;
+    };
+    Pen penOf(const CellStyle& style) const;
+    void use(const Pen& pen);
+    bool clearedPage(const Cell (&cells)[kRows][kCols], const ScreenPlacement& at);
+    void drawRow(int row, const Cell (&cells)[kCols], const ScreenPlacement& at);
+    int blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacement& at, Pen& pen) const;
+    void moveTo(int row, int col);
+    void put(char32_t glyph);
+    void fill(const CellStyle& style, const ScreenPlacement& at);
+    void tooSmall();
+    void showCursor(bool shown);
+
+    const TerminalCaps& caps_;
+    ColourDepth depth_;
+    bool blockShowsCursor_;  // "very visible" shows a hidden cursor by itself
+    struct Colours {
+        int foreground = -1;
+        int background = -1;
+    };
+    Colours pairColours_[160]{};  // by colour pair: ANSI colours, -1 for pair 0
+    Pen borderPen_;  // the margins' colours
+    std::string out_;
+    DrawnCells drawn_;  // the cells the terminal shows
+    bool fresh_ = true;  // everything must be drawn again
+    int border_ = -1;
+    std::uint32_t drawnGeneration_ = 0;
+    TerminalSize size_;
+    int cursorRow_ = -1;  // where the terminal's cursor stands; -1: unknown
+    int cursorCol_ = -1;
+    Pen pen_;
+    bool penKnown_ = false;
+    int cursorState_ = -1;  // 0 hidden, 2 shown (very visible); -1 unknown
+};
+
+}  // namespace zel
