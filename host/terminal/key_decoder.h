@@ -32,6 +32,7 @@ struct TerminalInput {
 
     static TerminalInput ch(char32_t c) { return TerminalInput{c, {}}; }
     static TerminalInput key(std::string name) { return TerminalInput{0, std::move(name)}; }
+    bool operator==(const TerminalInput&) const = default;
 };
 
 // The key presses of what was read from the terminal in one go.

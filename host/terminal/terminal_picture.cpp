@@ -134,9 +134,14 @@ bool TerminalPicture::clearedPage(const Cell (&cells)[kRows][kCols], const Scree
     }
     const bool margins = at.top > 0 || at.left > 0 || kRows < size_.rows || kCols * at.cellWidth < size_.cols;
     if (!changed || (margins && !(pen == borderPen_))) return false;
-    use(pen);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) drawn_.update(r, c, cells[r][c]);
+    if (erased_ && pen == borderPen_) return true;  // erased in it just now
+    // The whole page blank in one colour, as after the program cleared the
+    // screen: the terminal's screen erased in it.
+    use(pen);
+    out_ += caps_.clearAll;
+    cursorRow_ = cursorCol_ = 0;
     return true;
 }
 
@@ -174,6 +179,7 @@ void TerminalPicture::fill(const CellStyle& style, const ScreenPlacement& at) {
     if (caps_.colourErase && !caps_.clearAll.empty()) {
         out_ += caps_.clearAll;  // erased in the background colour
         cursorRow_ = cursorCol_ = 0;
+        erased_ = true;
         return;
     }
     // The area around the picture in spaces; the picture's own cells are
@@ -221,9 +227,10 @@ void TerminalPicture::showCursor(bool shown) {
 
 const std::string& TerminalPicture::frame(const ConsoleMemory& mem, TerminalSize size) {
     out_.clear();
+    erased_ = false;
     if (size != size_) {
         size_ = size;
-        fresh_ = true;
+        forget();
     }
     const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
     if (!fresh_ && generation == drawnGeneration_) return out_;
@@ -243,14 +250,9 @@ const std::string& TerminalPicture::frame(const ConsoleMemory& mem, TerminalSize
     fresh_ = false;
 
     const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
-    if (clearedPage(mem.cells[page], at)) {
-        // The whole page blank in one colour, as after the program cleared
-        // the screen: the terminal's screen erased in it.
-        out_ += caps_.clearAll;
-        cursorRow_ = cursorCol_ = 0;
-    }
-    for (int r = 0; r < kRows; ++r)
-        if (!drawn_.rowIs(r, mem.cells[page][r])) drawRow(r, mem.cells[page][r], at);
+    if (!clearedPage(mem.cells[page], at))
+        for (int r = 0; r < kRows; ++r)
+            if (!drawn_.rowIs(r, mem.cells[page][r])) drawRow(r, mem.cells[page][r], at);
     drawn_.drawnAll();
     const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
     if (cursorShown) {

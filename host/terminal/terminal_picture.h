@@ -63,6 +63,7 @@ private:
     TerminalSize size_;
     int cursorRow_ = -1;  // where the terminal's cursor stands; -1: unknown
     int cursorCol_ = -1;
+    bool erased_ = false;  // this frame erased the screen in the border's colours
     Pen pen_;
     bool penKnown_ = false;
     int cursorState_ = -1;  // 0 hidden, 2 shown (very visible); -1 unknown
