@@ -54,7 +54,7 @@ case "$use" in
   *) echo "usage: $0 [play|test|deb|web]" >&2; exit 2 ;;
 esac
 declare -A why=(
-  [play]="to build the game and play it (compiler, CMake, ncurses, SDL2, the console fonts)"
+  [play]="to build the game and play it (compiler, CMake, ncurses' terminfo library, SDL2, the console fonts)"
   [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, the packaging checkers)"
   [deb]="to build and check the Debian package (debhelper, lintian, autopkgtest)"
   [web]="to build the web page (emscripten)"

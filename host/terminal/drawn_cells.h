@@ -1,7 +1,6 @@
-// What the terminal display last put on the terminal library's screen, cell
-// by cell, so that a draw puts only the cells that changed: each put costs
-// the terminal library a cell's styling and a comparison at the refresh,
-// and the visible page seldom changes in more than a few cells at a time.
+// What the terminal shows of the console's page, cell by cell, so that a
+// frame sends only the cells that changed: the visible page seldom changes
+// in more than a few cells at a time.
 #pragma once
 
 #include <array>

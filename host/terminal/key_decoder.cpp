@@ -10,14 +10,14 @@
 namespace zel {
 namespace {
 
-// The cursor block by the terminal library's names and by the stems of its
+// The cursor block by curses' names and by the stems of terminfo's
 // extended names ("kLFT5": Ctrl+Left), in the keyboard core's order.
 constexpr std::array<std::string_view, kCursorKeyCount> kCursorNames{
     "KEY_HOME", "KEY_UP", "KEY_PPAGE", "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_NPAGE", "KEY_IC", "KEY_DC"};
 constexpr std::array<std::string_view, kCursorKeyCount> kCursorStems{"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
                                                                      "kEND", "kDN", "kNXT", "kIC",  "kDC"};
 
-// Other names the library gives keys: the keypad, the shifted cursor keys.
+// Other names curses gives keys: the keypad, the shifted cursor keys.
 struct NamedKey {
     std::string_view name;
     int ch;
@@ -65,7 +65,7 @@ KeyEvent decodeKeyName(std::string_view name, Modifier held) {
         const auto digits = name.substr(6, name.size() - 7);
         const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
         if (r.ec != std::errc{} || n < 1 || n > 60) return kPressOnlyEvent;
-        // The library numbers F13-F24 Shift+F1-F12, F25-F36 Ctrl, F37-F48
+        // Terminfo numbers F13-F24 Shift+F1-F12, F25-F36 Ctrl, F37-F48
         // Ctrl+Shift, F49-F60 Alt.
         static constexpr Modifier kGroups[5] = {Modifier::None, Modifier::Shift, Modifier::Ctrl, Modifier::Ctrl,
                                                 Modifier::Alt};
@@ -142,7 +142,7 @@ std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inpu
                 continue;
             }
             if ((next.character == U'[' || next.character == U'O') && i + 2 < inputs.size()) {
-                // An escape sequence the terminal library did not know: one
+                // An escape sequence the terminfo entry does not have: one
                 // key press, never a row of characters.
                 i = endOfEscapeSequence(inputs, i + 1);
                 events.push_back(kPressOnlyEvent);

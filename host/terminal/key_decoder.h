@@ -1,5 +1,5 @@
 // The terminal's keys as the console's key presses: a character or a key
-// named by the terminal library becomes a PC character code and scan code.
+// named by its terminfo capability becomes a PC character code and scan code.
 // Plain computations, used by the terminal keyboard.
 //
 // - Characters arrive as their code page 437 code; Enter (CR or LF) as 13,
@@ -23,9 +23,9 @@
 
 namespace zel {
 
-// One thing read from the terminal library: a character, or a key it
-// decoded, by the name the library gives it ("KEY_F(5)", "KEY_LEFT",
-// "kLFT5" for Ctrl+Left).
+// One thing read from the terminal: a character, or a key its terminfo
+// entry names, by curses' name for it ("KEY_F(5)", "KEY_LEFT", "kLFT5" for
+// Ctrl+Left).
 struct TerminalInput {
     char32_t character = 0;
     std::string keyName;  // empty: a character
