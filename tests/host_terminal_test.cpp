@@ -76,8 +76,8 @@ TEST(HostTerminal, BytesBecomeKeysAndCharacters) {
         {"\xc3\xa9\xe2\x96\x91", false, {In::ch(U'é'), In::ch(U'░')}, 5},
         {"\xc3", false, {}, 0},
         {"\xc3", true, {}, 1},
-        {"\xe9\xe9\xe9" "a", true, {In::ch(U'a')}, 4},
-        {"\xff\x80\xc0\xaf\xed\xa0\x80" "b", true, {In::ch(U'b')}, 8},
+        {"\xe9\xe9\xe9\x61", true, {In::ch(U'a')}, 4},
+        {"\xff\x80\xc0\xaf\xed\xa0\x80\x62", true, {In::ch(U'b')}, 8},
         {"\r\x7f\x03", false, {In::ch(13), In::key("KEY_BACKSPACE"), In::ch(3)}, 3},
     };
     for (const Case& c : cases) {

@@ -30,13 +30,13 @@ std::string withParameter(const std::string& control, int value) {
 // and xterm's extended names of the cursor block with a modifier digit.
 std::vector<KeySequence> keySequences() {
     static constexpr std::string_view kNamed[][2] = {
-        {"khome", "KEY_HOME"},   {"kcuu1", "KEY_UP"},    {"kpp", "KEY_PPAGE"},      {"kcub1", "KEY_LEFT"},
-        {"kcuf1", "KEY_RIGHT"},  {"kend", "KEY_END"},    {"kcud1", "KEY_DOWN"},     {"knp", "KEY_NPAGE"},
-        {"kich1", "KEY_IC"},     {"kdch1", "KEY_DC"},    {"kent", "KEY_ENTER"},     {"kbs", "KEY_BACKSPACE"},
-        {"kcbt", "KEY_BTAB"},    {"ka1", "KEY_A1"},      {"ka3", "KEY_A3"},         {"kb2", "KEY_B2"},
-        {"kc1", "KEY_C1"},       {"kc3", "KEY_C3"},      {"kLFT", "KEY_SLEFT"},     {"kRIT", "KEY_SRIGHT"},
-        {"kri", "KEY_SR"},       {"kind", "KEY_SF"},     {"kHOM", "KEY_SHOME"},     {"kEND", "KEY_SEND"},
-        {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},       {"kDC", "KEY_SDC"},
+        {"khome", "KEY_HOME"},     {"kcuu1", "KEY_UP"},   {"kpp", "KEY_PPAGE"},  {"kcub1", "KEY_LEFT"},
+        {"kcuf1", "KEY_RIGHT"},    {"kend", "KEY_END"},   {"kcud1", "KEY_DOWN"}, {"knp", "KEY_NPAGE"},
+        {"kich1", "KEY_IC"},       {"kdch1", "KEY_DC"},   {"kent", "KEY_ENTER"}, {"kbs", "KEY_BACKSPACE"},
+        {"kcbt", "KEY_BTAB"},      {"ka1", "KEY_A1"},     {"ka3", "KEY_A3"},     {"kb2", "KEY_B2"},
+        {"kc1", "KEY_C1"},         {"kc3", "KEY_C3"},     {"kLFT", "KEY_SLEFT"}, {"kRIT", "KEY_SRIGHT"},
+        {"kri", "KEY_SR"},         {"kind", "KEY_SF"},    {"kHOM", "KEY_SHOME"}, {"kEND", "KEY_SEND"},
+        {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},    {"kDC", "KEY_SDC"},
     };
     static constexpr std::string_view kStems[] = {"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
                                                   "kEND", "kDN", "kNXT", "kIC",  "kDC"};

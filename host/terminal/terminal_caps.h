@@ -32,11 +32,11 @@ struct TerminalCaps {
     std::string dim;
     std::string reverse;
     std::string blink;
-    std::string ownColours;  // op: the terminal's own colour pair
-    std::string clearAll;    // clear: the screen erased, the cursor home
-    std::string clearLine;   // el: the rest of the line erased
-    std::string audibleBell;  // bel, else flash
-    int noColourVideo = 0;   // ncv: attributes that do not combine with colours (curses' bits)
+    std::string ownColours;        // op: the terminal's own colour pair
+    std::string clearAll;          // clear: the screen erased, the cursor home
+    std::string clearLine;         // el: the rest of the line erased
+    std::string audibleBell;       // bel, else flash
+    int noColourVideo = 0;         // ncv: attributes that do not combine with colours (curses' bits)
     bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll
     bool colourErase = false;      // bce: clear fills with the background colour
     int colours = 0;               // 0: none usable (no setaf and setab)

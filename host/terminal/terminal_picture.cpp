@@ -52,8 +52,8 @@ TerminalPicture::Pen TerminalPicture::penOf(const CellStyle& style) const {
     const Colours& colours = pairColours_[static_cast<std::size_t>(style.pair) % std::size(pairColours_)];
     pen.foreground = colours.foreground;
     pen.background = colours.background;
-    pen.attributes = (style.bold ? kBold : 0) | (style.dim ? kDim : 0) | (style.reverse ? kReverse : 0) |
-                     (style.blink ? kBlink : 0);
+    pen.attributes =
+        (style.bold ? kBold : 0) | (style.dim ? kDim : 0) | (style.reverse ? kReverse : 0) | (style.blink ? kBlink : 0);
     // Attributes the terminal cannot show together with colours are left
     // out, the colours kept.
     if (style.pair != 0) pen.attributes &= ~caps_.noColourVideo;

@@ -29,7 +29,7 @@ public:
     const std::string& frame(const ConsoleMemory& memory, TerminalSize size);
 
 private:
-    struct Pen {  // the attributes and colours the terminal writes with
+    struct Pen {              // the attributes and colours the terminal writes with
         int foreground = -1;  // ANSI colours; -1: the terminal's own
         int background = -1;
         int attributes = 0;  // curses' bits: 4 reverse, 8 blink, 16 dim, 32 bold
@@ -54,9 +54,9 @@ private:
         int background = -1;
     };
     Colours pairColours_[160]{};  // by colour pair: ANSI colours, -1 for pair 0
-    Pen borderPen_;  // the margins' colours
+    Pen borderPen_;               // the margins' colours
     std::string out_;
-    DrawnCells drawn_;  // the cells the terminal shows
+    DrawnCells drawn_;   // the cells the terminal shows
     bool fresh_ = true;  // everything must be drawn again
     int border_ = -1;
     std::uint32_t drawnGeneration_ = 0;
