@@ -12,8 +12,9 @@
 namespace zel {
 namespace {
 
-// What the session's own calls below the loop may reach (ncurses' drawing
-// takes about 10 kB); a page is taken again if one goes deeper.
+// What the session's own calls below the loop may reach (a draw, with its
+// terminfo strings, takes about 6 kB); a page is taken again if one goes
+// deeper.
 constexpr std::size_t kKeptBelow = std::size_t{16} * 1024;
 
 // The lowest address of the main thread's stack, null when unknown.
