@@ -1,6 +1,7 @@
 // Numbers to text and back: the number fields "##", "###" and "###.#", the
 // text of a number with its sign position, and reading a number from text.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,17 @@ namespace {
 // to double without change) rounded to `decimals` digits after the point,
 // the last digit raised when the first digit dropped is 5 or more.
 std::string roundedDigits(float value, int decimals) {
+    // Below 2^31 the value times ten is exact in a double (the float's 24
+    // bits and the ten's 4), and so is adding a half wherever that can
+    // reach the next whole number: its floor is the exact rounding.
+    const double scaled = std::fabs(static_cast<double>(value)) * (decimals > 0 ? 10.0 : 1.0);
+    if (decimals <= 1 && scaled < 2147483648.0) {
+        std::string digits = std::to_string(static_cast<std::uint64_t>(std::floor(scaled + 0.5)));
+        if (decimals == 0) return digits;
+        if (digits.size() < 2) digits.insert(digits.begin(), '0');
+        digits.insert(digits.end() - 1, '.');
+        return digits;
+    }
     // 160 places hold every digit of any finite single-precision value.
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(value)));

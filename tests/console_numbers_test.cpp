@@ -1,6 +1,14 @@
 // Numbers to text and back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 #include "console/program_error.h"
 #include "console/screen_text.h"
@@ -46,6 +54,59 @@ TEST(NumberFields, RoundOnTheExactDecimalValueAndOverflowWithPercent) {
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
         EXPECT_EQ(formatNumber(c.format, c.value), c.text);
     }
+}
+
+// The field's digits from the value's exact decimal expansion, the last
+// digit raised where the first one dropped is 5 or more.
+std::string exactField(std::string_view format, float value) {
+    const int decimals = format == "###.#" ? 1 : 0;
+    const int width = format == "##" ? 2 : format == "###" ? 3 : 5;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(value)));
+    std::string s(buf);
+    const auto point = s.find('.');
+    std::string digits = s.substr(0, point) + s.substr(point + 1, static_cast<std::size_t>(decimals));
+    if (s[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<std::size_t>(i)];
+    }
+    while (digits.size() > static_cast<std::size_t>(decimals) + 1 && digits[0] == '0') digits.erase(0, 1);
+    if (decimals > 0) digits.insert(digits.end() - decimals, '.');
+    if (value < 0) digits.insert(digits.begin(), '-');
+    if (static_cast<int>(digits.size()) > width) return "%" + digits;
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+TEST(NumberFields, EveryValueRoundsAsItsExactDecimalExpansion) {
+    // Every float near the halves and tenths the fields round at, and a
+    // spread over the whole range of magnitudes.
+    std::vector<float> values;
+    for (int k = -20000; k <= 20000; ++k) {
+        const float at = static_cast<float>(k) / 20.0f;
+        float v = at;
+        for (int i = 0; i < 4; ++i) v = std::nextafter(v, -INFINITY);
+        for (int i = 0; i < 9; ++i, v = std::nextafter(v, INFINITY)) values.push_back(v);
+    }
+    std::uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (const float big : {2147483520.0f, 2147483648.0f, 214748352.0f, 214748368.0f, 3.4e38f, 1e-40f})
+        values.insert(values.end(), {big, -big});
+    int wrong = 0;
+    for (const float v : values)
+        for (const char* format : {"##", "###", "###.#"})
+            if (formatNumber(format, v) != exactField(format, v) && ++wrong <= 5)
+                ADD_FAILURE() << format << " of " << std::setprecision(9) << v << ": " << formatNumber(format, v)
+                              << ", exactly " << exactField(format, v);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(NumberFields, PrintNumberIgnoresTheFitRule) {

@@ -41,6 +41,31 @@ TEST(HostTerminal, EntriesGiveTheirControlStringsWithoutPadding) {
     EXPECT_EQ(caps("linux").noColourVideo & 16, 16);  // no dim with colours
 }
 
+TEST(HostTerminal, CursorMotionsAsTheEntrySpellsThem) {
+    // The ANSI motion is written by the display itself; any other through
+    // the entry's own string.
+    const struct {
+        const char* term;
+        bool ansi;
+        int row, col;
+        const char* motion;
+    } cases[] = {
+        {"xterm-256color", true, 0, 0, "\x1b[1;1H"},
+        {"xterm-256color", true, 24, 79, "\x1b[25;80H"},
+        {"xterm-256color", true, 99, 199, "\x1b[100;200H"},
+        {"vt100", true, 8, 9, "\x1b[9;10H"},
+        {"linux", true, 3, 70, "\x1b[4;71H"},
+        {"screen", true, 12, 40, "\x1b[13;41H"},
+        {"vt52", false, 2, 5, "\x1bY\"%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TerminalCaps t = caps(c.term);
+        EXPECT_EQ(t.ansiCursorMotion, c.ansi);
+        EXPECT_EQ(t.cursorTo(c.row, c.col), c.motion);
+    }
+}
+
 // Parses bytes as they come, some still to come (final false) or all there.
 std::vector<TerminalInput> parsed(const KeyParser& parser, std::string_view bytes, bool final, std::size_t* taken,
                                   std::size_t most = 100) {

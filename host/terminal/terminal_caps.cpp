@@ -25,6 +25,18 @@ std::string withParameter(const std::string& control, int value) {
     return withoutPadding(tiparm(control.c_str(), value));
 }
 
+void appendDecimal(std::string& out, int value) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto v = static_cast<unsigned int>(value);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && p != digits);
+    out.append(p, end);
+}
+
 // The keys the decoder knows, by terminfo name and the name it is known
 // by: the cursor block, the keypad, the shifted keys, the function keys,
 // and xterm's extended names of the cursor block with a modifier digit.
@@ -77,7 +89,23 @@ std::string withoutPadding(const char* control) {
 }
 
 std::string TerminalCaps::cursorTo(int row, int col) const {
-    return withoutPadding(tiparm(cursorMotion.c_str(), row, col));
+    std::string out;
+    appendCursorTo(out, row, col);
+    return out;
+}
+
+void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
+    if (!ansiCursorMotion) {
+        out += withoutPadding(tiparm(cursorMotion.c_str(), row, col));
+        return;
+    }
+    // The motion nearly every terminal has, written as tiparm would write
+    // it, without its formatting and allocation in every motion of a draw.
+    out += "\x1b[";
+    appendDecimal(out, row + 1);
+    out += ';';
+    appendDecimal(out, col + 1);
+    out += 'H';
 }
 
 std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
@@ -96,6 +124,7 @@ std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
         return std::string("the terminal type ") + term + " cannot place the cursor";
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
+    caps.ansiCursorMotion = control("cup") == "\x1b[%i%p1%d;%p2%dH";
     caps.enterScreen = control("smcup");
     caps.leaveScreen = control("rmcup");
     caps.keypadOn = control("smkx");

@@ -46,10 +46,12 @@ struct TerminalCaps {
     std::array<std::string, 16> foreground;  // setaf 0-15
     std::array<std::string, 16> background;  // setab 0-15
     std::string cursorMotion;                // cup, before its parameters
+    bool ansiCursorMotion = false;           // cup is ESC [ row ; col H, counted from 1
     std::vector<KeySequence> keys;
 
     // The cursor to row and col, both from 0.
     std::string cursorTo(int row, int col) const;
+    void appendCursorTo(std::string& out, int row, int col) const;
 };
 
 // The entry of the terminal type `term`, or why it cannot be driven (an

@@ -86,7 +86,7 @@ void TerminalPicture::use(const Pen& pen) {
 
 void TerminalPicture::moveTo(int row, int col) {
     if (row == cursorRow_ && col == cursorCol_) return;
-    out_ += caps_.cursorTo(row, col);
+    caps_.appendCursorTo(out_, row, col);
     cursorRow_ = row;
     cursorCol_ = col;
 }
