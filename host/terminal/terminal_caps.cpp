@@ -124,7 +124,7 @@ std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
         return std::string("the terminal type ") + term + " cannot place the cursor";
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
-    caps.ansiCursorMotion = control("cup") == "\x1b[%i%p1%d;%p2%dH";
+    caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";
     caps.enterScreen = control("smcup");
     caps.leaveScreen = control("rmcup");
     caps.keypadOn = control("smkx");

@@ -184,20 +184,16 @@ DisplayInput TerminalDisplay::readInput(int room) {
         in.ended = true;
         return in;
     }
-    // Readable with not one byte there: a read would return 0, the end of
-    // file. Bytes that decode to nothing are no end: they are dropped.
-    if ((inputEvents_ & POLLIN) && terminalBytesWaiting() == 0) {
-        in.ended = true;
-        return in;
-    }
-    // The keys the console takes now; what else the terminal holds at this
-    // moment is more than it can take and is dropped in large reads (but
-    // for a Ctrl+C among it), not read one key at a time.
+    // The keys the console takes now (a read that finds not one byte is
+    // the end of file; bytes that decode to nothing are no end: they are
+    // dropped); what else the terminal holds at this moment is more than
+    // it can take and is dropped in large reads (but for a Ctrl+C among
+    // it), not read one key at a time.
     if (keyboard_ == nullptr || !(inputEvents_ & POLLIN)) return in;
     bool ended = false;
     in.events = decodeTerminalInput(keyboard_->read(static_cast<std::size_t>(std::max(room, 1)), ended));
     const bool held = keyboard_->holdsBytes() && keyboard_->dropHeld();
-    const bool waiting = terminalBytesWaiting() > 0 && dropTerminalInput();
+    const bool waiting = dropTerminalInput();
     if (held || waiting) {
         const std::vector<KeyEvent> emergency = decodeTerminalInput({TerminalInput::ch(U'\x03')});
         in.events.insert(in.events.end(), emergency.begin(), emergency.end());

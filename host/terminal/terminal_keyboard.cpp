@@ -49,6 +49,14 @@ int utf8Length(std::string_view bytes, char32_t& value) {
     return lead.length;
 }
 
+// How many bytes the terminal holds that have not been read yet (-1 when
+// it cannot say).
+int terminalBytesWaiting() {
+    int n = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &n) != 0) return -1;
+    return n;
+}
+
 }  // namespace
 
 KeyParser::KeyParser(std::vector<KeySequence> keys) : keys_(std::move(keys)) {
@@ -128,12 +136,6 @@ bool TerminalKeyboard::dropHeld() {
     const bool emergency = pending_.find('\x03') != std::string::npos;
     pending_.clear();
     return emergency;
-}
-
-int terminalBytesWaiting() {
-    int n = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &n) != 0) return -1;
-    return n;
 }
 
 bool dropTerminalInput() {

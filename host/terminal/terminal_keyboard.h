@@ -64,8 +64,4 @@ private:
 // among them.
 bool dropTerminalInput();
 
-// How many bytes the terminal holds that have not been read yet (-1 when
-// it cannot say).
-int terminalBytesWaiting();
-
 }  // namespace zel
