@@ -39,7 +39,7 @@ descendants() {
             for (p in parent) {
                 q = p
                 while (q in parent && q != root && q > 1) q = parent[q]
-                if (q == root) n++
+                if (q == root && p != root) n++
             }
             print n
         }'

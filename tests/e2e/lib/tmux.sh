@@ -6,10 +6,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 needs tmux
 tmux_socket=$work/tmux.socket
-# The panes' commands run under /bin/sh, whoever runs the test: tmux takes
+# The panes' commands run under this bash, whoever runs the test: tmux takes
 # its shell from SHELL, else from the user's entry, and a user such as
-# nobody has a shell that runs nothing (and CI may leave SHELL unset).
-tm() { SHELL=/bin/sh tmux -S "$tmux_socket" -f /dev/null "$@"; }
+# nobody has a shell that runs nothing (and CI may leave SHELL unset). Bash
+# runs a pane's one command in place of itself, so the program is the
+# pane's own process or its child, as the tests look for it.
+tm() { SHELL=$BASH tmux -S "$tmux_socket" -f /dev/null "$@"; }
 # The server has gone (its last session ended): its screen shows no more.
 screen_gone() { ! tm has-session 2>/dev/null; }
 at_exit "tm kill-server"
