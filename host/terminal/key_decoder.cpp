@@ -10,12 +10,9 @@
 namespace zel {
 namespace {
 
-// The cursor block by curses' names and by the stems of terminfo's
-// extended names ("kLFT5": Ctrl+Left), in the keyboard core's order.
+// The cursor block by curses' names, in the keyboard core's order.
 constexpr std::array<std::string_view, kCursorKeyCount> kCursorNames{
     "KEY_HOME", "KEY_UP", "KEY_PPAGE", "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_NPAGE", "KEY_IC", "KEY_DC"};
-constexpr std::array<std::string_view, kCursorKeyCount> kCursorStems{"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
-                                                                     "kEND", "kDN", "kNXT", "kIC",  "kDC"};
 
 // Other names curses gives keys: the keypad, the shifted cursor keys.
 struct NamedKey {
@@ -76,8 +73,8 @@ KeyEvent decodeKeyName(std::string_view name, Modifier held) {
     for (int i = 0; i < kCursorKeyCount; ++i) {
         const CursorKey key = cursorKeyAt(i);
         if (name == kCursorNames[i]) return extendedEvent(cursorKeyScan(key, held));
-        if (name.starts_with(kCursorStems[i])) {
-            const auto rest = name.substr(kCursorStems[i].size());
+        if (name.starts_with(kCursorKeyStems[i])) {
+            const auto rest = name.substr(kCursorKeyStems[i].size());
             if (rest.empty()) return extendedEvent(cursorKeyScan(key, held));  // kUP, kDN: Shift
             if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') {
                 const Modifier m = held == Modifier::Alt ? Modifier::Alt : modifierOfDigit(rest[0]);

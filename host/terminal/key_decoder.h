@@ -13,6 +13,7 @@
 //   wait) but delivers nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "console/console_memory.h"
 #include "console/key_event.h"
+#include "console/keyboard.h"
 
 namespace zel {
 
@@ -34,6 +36,12 @@ struct TerminalInput {
     static TerminalInput key(std::string name) { return TerminalInput{0, std::move(name)}; }
     bool operator==(const TerminalInput&) const = default;
 };
+
+// The stems of terminfo's extended names of the cursor block, in the
+// keyboard core's order: the stem and a modifier digit name the key with
+// Shift, Alt or Ctrl held ("kLFT5": Ctrl+Left).
+inline constexpr std::array<std::string_view, kCursorKeyCount> kCursorKeyStems{"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
+                                                                               "kEND", "kDN", "kNXT", "kIC",  "kDC"};
 
 // The key presses of what was read from the terminal in one go.
 std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inputs);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/terminal/key_decoder.h"
+
 namespace zel {
 namespace {
 
@@ -50,8 +52,6 @@ std::vector<KeySequence> keySequences() {
         {"kri", "KEY_SR"},         {"kind", "KEY_SF"},    {"kHOM", "KEY_SHOME"}, {"kEND", "KEY_SEND"},
         {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},    {"kDC", "KEY_SDC"},
     };
-    static constexpr std::string_view kStems[] = {"kHOM", "kUP", "kPRV", "kLFT", "kRIT",
-                                                  "kEND", "kDN", "kNXT", "kIC",  "kDC"};
     std::vector<KeySequence> keys;
     const auto add = [&keys](const std::string& cap, std::string name) {
         std::string bytes = text(cap.c_str());
@@ -59,7 +59,7 @@ std::vector<KeySequence> keySequences() {
     };
     for (const auto& [cap, name] : kNamed) add(std::string(cap), std::string(name));
     for (int n = 1; n <= 60; ++n) add("kf" + std::to_string(n), "KEY_F(" + std::to_string(n) + ")");
-    for (const std::string_view stem : kStems) {
+    for (const std::string_view stem : kCursorKeyStems) {
         if (stem == "kUP" || stem == "kDN") add(std::string(stem), std::string(stem));
         for (char digit = '2'; digit <= '8'; ++digit) {
             const std::string name = std::string(stem) + digit;
