@@ -346,17 +346,44 @@ fi
 
 echo "== a function key over a slow link, and a lone Esc"
 # F1's bytes (ESC O P) with gaps between them, as a laggy remote connection
-# delivers them: still F1, never Esc.
+# delivers them: still F1, never Esc. A gap as it reached the terminal is at
+# most the time from the start of one send to the end of the next; on a
+# loaded machine a tmux client may start late and stretch a gap past the
+# escape delay (120 ms), which proves nothing: such a try is made again, and
+# only a try whose gaps stayed within the delay is judged.
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
 for gaps in "0.06 0" "0 0.06" "0.06 0.06" "0.09 0.09"; do
   set -- $gaps
-  tm send-keys -t e2e -H 1b
-  sleep "$1"
-  tm send-keys -t e2e -H 4f
-  sleep "$2"
-  tm send-keys -t e2e -H 50
-  key_shown "0 59" "F1 with gaps of $1 s and $2 s"
+  for ((try = 1; ; try++)); do
+    t0=${EPOCHREALTIME/./}
+    tm send-keys -t e2e -H 1b
+    sleep "$1"
+    t1=${EPOCHREALTIME/./}
+    tm send-keys -t e2e -H 4f
+    t2=${EPOCHREALTIME/./}
+    sleep "$2"
+    tm send-keys -t e2e -H 50
+    t3=${EPOCHREALTIME/./}
+    if [ $((t2 - t0)) -lt 120000 ] && [ $((t3 - t1)) -lt 120000 ]; then
+      key_shown "0 59" "F1 with gaps of $1 s and $2 s"
+      break
+    fi
+    # Stretched: the probe took the bytes as other keys, or a lone Esc
+    # ended it.
+    sleep 0.3
+    if screen | grep -q "^EXIT="; then
+      run "$probes/zel_probe_a"
+      wait_for "$(wide 'PROBE A')"
+    else
+      tm send-keys -t e2e a
+      key_shown "97" "a key after a stretched F1"
+    fi
+    if [ "$try" -ge 5 ]; then
+      echo "   F1 with gaps of $1 s and $2 s not judged: every try was stretched past the delay"
+      break
+    fi
+  done
   tm send-keys -t e2e a
   key_shown "97" "a key after F1"
 done
