@@ -21,6 +21,7 @@
 
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
+#include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
@@ -105,6 +106,7 @@ private:
     void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
+    void draw();
     void endInput();
     void stopChild(int status);
     void resize();
@@ -117,6 +119,7 @@ private:
     SharedConsole shared_;
     std::unique_ptr<LoadedSdlModule> sdl_;  // outlives the display and the audio device
     std::unique_ptr<Display> display_;
+    ScreenFrame frame_;  // the console's picture, copied once a frame
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
@@ -151,7 +154,7 @@ std::optional<std::string> ConsoleHost::setUp() {
     savedStderr_.reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
     dup2(messageWrite.get(), STDERR_FILENO);
     bellsSeen_ = shared_.memory().bellCount.load();
-    display_->draw(shared_.memory());
+    draw();
     return std::nullopt;
 }
 
@@ -211,7 +214,7 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(shared_.memory());
+    draw();
     restore();
     if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
     if (exitStatus_ >= 0) return exitStatus_;
@@ -255,7 +258,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(shared_.memory());
+            draw();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -312,7 +315,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -323,7 +326,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -380,7 +383,7 @@ void ConsoleHost::handleScreen() {
     }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_->draw(mem);
+    draw();
     startAudio();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
@@ -391,9 +394,16 @@ void ConsoleHost::handleScreen() {
     }
 }
 
+// The console's picture copied from the memory once, the display drawing
+// from that copy alone.
+void ConsoleHost::draw() {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->draw(frame_);
+}
+
 void ConsoleHost::resize() {
     display_->resized();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Where the window display can open: a display server is named.
