@@ -22,8 +22,8 @@ const TerminalSize kSizes[] = {{25, 40}, {30, 100}};
 
 TerminalCaps caps(const char* term) {
     auto loaded = loadTerminalCaps(term);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *whyNot;
-    return std::holds_alternative<TerminalCaps>(loaded) ? std::get<TerminalCaps>(loaded) : TerminalCaps{};
+    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
+    return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
 ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours, t.colourPairs); }
