@@ -36,11 +36,11 @@ termios hostModes(termios modes) {
 
 }  // namespace
 
-std::optional<std::string> TerminalDisplay::start() {
+Expected<void> TerminalDisplay::start() {
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
+    if (term == nullptr || *term == '\0') return Failure{"the terminal type is not set (TERM)"};
     auto loaded = loadTerminalCaps(term);
-    if (!loaded) return std::move(loaded).failure().reason;
+    if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
@@ -51,7 +51,7 @@ std::optional<std::string> TerminalDisplay::start() {
     resized();
     askForSize();
     armCrashRestoreHere();
-    return std::nullopt;
+    return {};
 }
 
 void TerminalDisplay::take() {
