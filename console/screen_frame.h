@@ -17,8 +17,8 @@ namespace zel {
 struct ScreenFrame {
     Cell cells[kRows][kCols];
     bool cursorShown = false;
-    int cursorRow = 0;  // 0-based cell of the cursor
-    int cursorCol = 0;  // column 40 (39 here) in the line-full state
+    int cursorRow = 0;    // 0-based cell of the cursor
+    int cursorCol = 0;    // column 40 (39 here) in the line-full state
     int cursorStart = 2;  // scan lines of the cursor
     int cursorEnd = 10;
     int border = 0;  // 0-15

@@ -154,9 +154,9 @@ TEST(HostTerminalWhileWritten, AChangeBetweenAnyTwoReadsEndsInTheConsolesPicture
                 ASSERT_TRUE(expected.unknown().empty()) << term << ": " << testing::PrintToString(expected.unknown());
                 for (int writeAt = 1; writeAt <= reads; ++writeAt) {
                     for (const int lag : {0, 1, 5, kNever}) {
-                        SCOPED_TRACE(testing::Message() << term << " " << size.rows << "x" << size.cols << ", "
-                                                        << change.what << ", written before read " << writeAt
-                                                        << ", bumped " << lag << " reads later");
+                        SCOPED_TRACE(testing::Message()
+                                     << term << " " << size.rows << "x" << size.cols << ", " << change.what
+                                     << ", written before read " << writeAt << ", bumped " << lag << " reads later");
                         auto mem = std::make_unique<ConsoleMemory>();
                         field(*mem);
                         TerminalPicture picture(t, depthOf(t));
@@ -190,8 +190,8 @@ TEST(HostTerminalWhileWritten, AProgramWritingAllTheTimeIsDrawnWhenItStops) {
         int count = 0;
         void step() {
             ++count;
-            mem.cells[0][count % kRows][(count * 7) % kCols] = Cell{static_cast<std::uint8_t>('a' + count % 26),
-                                                                    makeAttr(count % 16, count % 8, false)};
+            mem.cells[0][count % kRows][(count * 7) % kCols] =
+                Cell{static_cast<std::uint8_t>('a' + count % 26), makeAttr(count % 16, count % 8, false)};
             mem.screenGeneration.fetch_add(1);
         }
         std::uint32_t generation() { return step(), reads.generation(); }

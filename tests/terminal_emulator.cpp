@@ -239,8 +239,8 @@ EmulatedCell look(EmulatedCell c) {
 std::string describe(const EmulatedCell& c) {
     std::string out = "'";
     appendUtf8(out, c.glyph);
-    return out + "' colours " + std::to_string(c.foreground) + " on " + std::to_string(c.background) +
-           ", attributes " + std::to_string(c.attributes);
+    return out + "' colours " + std::to_string(c.foreground) + " on " + std::to_string(c.background) + ", attributes " +
+           std::to_string(c.attributes);
 }
 
 }  // namespace
