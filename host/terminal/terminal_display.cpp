@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/write_all.h"
-#include "host/terminal/host_signals.h"
+#include "host/terminal/crash_restore.h"
 
 namespace zel {
 namespace {
