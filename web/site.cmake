@@ -1,6 +1,7 @@
 # Lays out the page's site from its parts, as a server serves it:
 #   cmake -DSOURCE=web/site -DPROGRAM=dir -DSITE=dir [-DBROTLI=brotli] -P site.cmake
-# The scripts and the program (SOURCE's offline.js, keypad.js, page.js,
+# The scripts and the program (SOURCE's offline.js, keypad.js,
+# screen_reader.js, page.js,
 # PROGRAM's zelplay.js and zelplay.wasm) go in under names that carry the
 # start of their SHA-256 (page.0123456789ab.js): a browser that keeps a
 # file by guesswork, where the server sends no Cache-Control, never runs one
@@ -18,7 +19,7 @@ foreach(v SOURCE PROGRAM SITE)
   endif()
 endforeach()
 
-set(hashed offline.js keypad.js page.js zelplay.js zelplay.wasm)
+set(hashed offline.js keypad.js screen_reader.js page.js zelplay.js zelplay.wasm)
 set(plain manifest.webmanifest .htaccess)
 set(icons icon-192.png icon-512.png icon-maskable-512.png favicon.ico)
 
