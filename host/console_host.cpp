@@ -28,6 +28,7 @@
 #include "host/start_up_memory.h"
 #include "host/terminal/host_signals.h"
 #include "host/terminal/terminal_display.h"
+#include "host/window/audio_look.h"
 #include "host/window/sdl_module_loader.h"
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
@@ -94,6 +95,14 @@ public:
           shared_(std::move(shared)),
           sdl_(std::move(sdl)),
           display_(std::move(display)) {}
+    // A sound output's thread left inside SDL at the end (a device that
+    // would not open or close in time) may still run its code: the module
+    // stays loaded until the process ends.
+    ~ConsoleHost() {
+        if (audioLeftBehind_) (void)sdl_.release();
+    }
+    ConsoleHost(const ConsoleHost&) = delete;
+    ConsoleHost& operator=(const ConsoleHost&) = delete;
 
     int run();
 
@@ -110,7 +119,7 @@ private:
     void resize();
     void restore();
     AudioDeviceOpener audioOpener();
-    void startAudio();
+    void lookForSound();
 
     std::string name_;
     std::string programFile_;
@@ -126,7 +135,9 @@ private:
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
-    bool audioLooked_ = false;
+    bool soundLooked_ = false;
+    std::uint32_t soundBellsSeen_ = 0;
+    bool audioLeftBehind_ = false;  // the output's thread was left in SDL at the end
     bool childEnded_ = false;
     bool memoryDamaged_ = false;
     int childStatus_ = 0;
@@ -155,28 +166,43 @@ std::optional<std::string> ConsoleHost::setUp() {
     return std::nullopt;
 }
 
-// In a window SDL is there already, and its hints are set on this thread;
-// in a terminal the output's thread loads it, and unloads it again when it
-// finds no device.
-// After the program's first picture is on the screen, and only where a
-// device or sound server could answer; elsewhere nothing is started.
-void ConsoleHost::startAudio() {
-    if (audioLooked_) return;
-    audioLooked_ = true;
+// After the program's first picture is on the screen, and again when a
+// sound is due (a tone queued, a bell) while none plays, so that a sound
+// server that starts after the game, or comes back after it went, is heard
+// from then on; only where a device or sound server could answer, and
+// elsewhere nothing is started. While no sound is due this costs nothing.
+void ConsoleHost::lookForSound() {
+    ConsoleMemory& mem = shared_.memory();
+    const bool queued = mem.sound.deviceWanted.exchange(false, std::memory_order_acq_rel);
+    const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
+    const bool due = !soundLooked_ || queued || bells != soundBellsSeen_;
+    soundLooked_ = true;
+    soundBellsSeen_ = bells;
+    if (!due || mem.sound.audible.load(std::memory_order_acquire)) return;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
-    audio_ = std::make_unique<AudioOutput>(shared_.memory(), audioOpener());
+    if (audio_)
+        audio_->lookAgain();
+    else
+        audio_ = std::make_unique<AudioOutput>(mem, audioOpener());
 }
 
+// Either way the look is made in a process of its own first (audio_look.h).
+// In a window SDL is there already, and its hints are set on this thread;
+// in a terminal the output's thread loads it, and unloads it again when
+// the device goes.
 AudioDeviceOpener ConsoleHost::audioOpener() {
     if (!sdl_) return openAudioDeviceThroughModule;
     sdl_->api().prepareAudio();
-    return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-        return api->openAudioDevice(shared, bells);
+    return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                const AudioDeviceLinks& links) -> std::unique_ptr<AudioDevice> {
+        if (!audioDeviceThere(links.stopFd)) return nullptr;
+        return api->openAudioDevice(shared, bells, links.lostFd);
     };
 }
 
 void ConsoleHost::restore() {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
+    if (audio_ && !audio_->end()) audioLeftBehind_ = true;
     audio_.reset();
     display_->stop();
     if (savedStderr_.valid()) {
@@ -381,7 +407,7 @@ void ConsoleHost::handleScreen() {
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
     display_->draw(mem);
-    startAudio();
+    lookForSound();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;
