@@ -2,34 +2,33 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "base/redirected_fd.h"
+#include "base/write_all.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
+#include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
+#include "host/face.h"
 #include "host/message_collector.h"
+#include "host/program_child.h"
+#include "host/session_signals.h"
 #include "host/start_up_memory.h"
-#include "host/terminal/host_signals.h"
-#include "host/terminal/terminal_display.h"
-#include "host/window/audio_look.h"
-#include "host/window/sdl_module_loader.h"
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
 #include "link/shared_console.h"
@@ -42,64 +41,19 @@ constexpr std::int64_t kEndGraceNs = 2'000'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
 
-// Closes every descriptor from 3 up but the console's two: the host's
-// signal descriptor and message pipe, and the terminal's or the window
-// system's connection, are not the program's.
-void closeHostDescriptors(const SharedConsole& shared) {
-    int keep[2] = {std::min(shared.memoryFd(), shared.notifyFd()), std::max(shared.memoryFd(), shared.notifyFd())};
-    unsigned first = 3;
-    for (int fd : keep) {
-        if (fd < 3) continue;
-        if (static_cast<unsigned>(fd) > first) close_range(first, static_cast<unsigned>(fd) - 1, 0);
-        first = static_cast<unsigned>(fd) + 1;
-    }
-    close_range(first, ~0U, 0);
-}
-
-// The child's side of the fork: the program's executable, started with
-// the console inherited and nothing of the host's terminal session or
-// window. Only calls that are safe between fork and exec.
-[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, char* const argv[],
-                           const char* programFile) {
-    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
-    // A hang-up of the terminal is the host's to handle: it ends the input,
-    // and the program ends as Esc ends it.
-    std::signal(SIGHUP, SIG_IGN);
-    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-    // The program ends with the host, however the host ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != host) _exit(1);
-    closeHostDescriptors(shared);
-    // A program never reads or writes the terminal itself.
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        if (null > STDERR_FILENO) close(null);
-    }
-    execv(programFile, argv);
-    // Standard error is the host's message pipe: shown once it restores.
-    static constexpr char kCannot[] = ": cannot start the program\n";
-    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, argv[0], std::strlen(argv[0]));
-    n = write(STDERR_FILENO, kCannot, sizeof kCannot - 1);
-    _exit(1);
-}
-
 class ConsoleHost {
 public:
-    // sdl: the SDL module where the display is a window (null in a terminal).
-    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<LoadedSdlModule> sdl,
-                std::unique_ptr<Display> display)
+    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<Face> face)
         : name_(std::move(name)),
           programFile_(std::move(programFile)),
           shared_(std::move(shared)),
-          sdl_(std::move(sdl)),
-          display_(std::move(display)) {}
+          face_(std::move(face)),
+          display_(&face_->display()) {}
     // A sound output's thread left inside SDL at the end (a device that
-    // would not open or close in time) may still run its code: the module
-    // stays loaded until the process ends.
+    // would not open or close in time) may still run its code: what it
+    // needs stays loaded until the process ends.
     ~ConsoleHost() {
-        if (audioLeftBehind_) (void)sdl_.release();
+        if (audioLeftBehind_) face_->keepForLeftBehindAudio();
     }
     ConsoleHost(const ConsoleHost&) = delete;
     ConsoleHost& operator=(const ConsoleHost&) = delete;
@@ -107,31 +61,32 @@ public:
     int run();
 
 private:
-    std::optional<std::string> setUp();
+    Expected<void> setUp();
     void loop();
     void handleSignals();
     void stopHost(int sig);
     void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
+    void draw();
     void endInput();
     void stopChild(int status);
     void resize();
     void restore();
-    AudioDeviceOpener audioOpener();
     void lookForSound();
 
     std::string name_;
     std::string programFile_;
     SharedConsole shared_;
-    std::unique_ptr<LoadedSdlModule> sdl_;  // outlives the display and the audio device
-    std::unique_ptr<Display> display_;
+    std::unique_ptr<Face> face_;  // outlives the audio output
+    Display* display_;            // the face's
+    ScreenFrame frame_;           // the console's picture, copied once a frame
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
     UniqueFd signalFd_;
     UniqueFd messageRead_;
-    UniqueFd savedStderr_;
+    std::optional<RedirectedFd> stderrToMessages_;
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
@@ -144,26 +99,25 @@ private:
     int exitStatus_ = -1;  // set when the host itself ends the session
 };
 
-// The reason the host cannot start, or nothing when it has started.
-std::optional<std::string> ConsoleHost::setUp() {
+// Started, or the reason the host cannot start.
+Expected<void> ConsoleHost::setUp() {
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
-    if (!signalFd_.valid()) return "no signal descriptor";
-    if (auto whyNot = display_->start()) return whyNot;
+    if (!signalFd_.valid()) return Failure{"no signal descriptor", errno};
+    if (auto started = display_->start(); !started) return started;
 
     // From here on standard error is collected, not written on the screen.
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return "no pipe for messages";
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return Failure{"no pipe for messages", errno};
     messageRead_.reset(pipeFds[0]);
     const UniqueFd messageWrite(pipeFds[1]);
     fcntl(messageRead_.get(), F_SETFL, O_NONBLOCK);
     std::fflush(stderr);
-    savedStderr_.reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
-    dup2(messageWrite.get(), STDERR_FILENO);
+    stderrToMessages_.emplace(STDERR_FILENO, messageWrite.get());
     bellsSeen_ = shared_.memory().bellCount.load();
-    display_->draw(shared_.memory());
-    return std::nullopt;
+    draw();
+    return {};
 }
 
 // After the program's first picture is on the screen, and again when a
@@ -183,21 +137,7 @@ void ConsoleHost::lookForSound() {
     if (audio_)
         audio_->lookAgain();
     else
-        audio_ = std::make_unique<AudioOutput>(mem, audioOpener());
-}
-
-// Either way the look is made in a process of its own first (audio_look.h).
-// In a window SDL is there already, and its hints are set on this thread;
-// in a terminal the output's thread loads it, and unloads it again when
-// the device goes.
-AudioDeviceOpener ConsoleHost::audioOpener() {
-    if (!sdl_) return openAudioDeviceThroughModule;
-    sdl_->api().prepareAudio();
-    return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells,
-                                const AudioDeviceLinks& links) -> std::unique_ptr<AudioDevice> {
-        if (!audioDeviceThere(links.stopFd)) return nullptr;
-        return api->openAudioDevice(shared, bells, links.lostFd);
-    };
+        audio_ = std::make_unique<AudioOutput>(mem, face_->audioOpener());
 }
 
 void ConsoleHost::restore() {
@@ -205,39 +145,31 @@ void ConsoleHost::restore() {
     if (audio_ && !audio_->end()) audioLeftBehind_ = true;
     audio_.reset();
     display_->stop();
-    if (savedStderr_.valid()) {
-        dup2(savedStderr_.get(), STDERR_FILENO);
-        savedStderr_.reset();
-    }
-    const std::string text = messages_.text();
-    if (!text.empty()) {
-        [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
-    }
+    stderrToMessages_.reset();
+    writeAll(STDERR_FILENO, messages_.text());
 }
 
 int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
-    if (const auto whyNot = setUp()) {
+    if (const auto started = setUp(); !started) {
         restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(*whyNot).c_str());
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(started.failure().reason).c_str());
         return 1;
     }
-    const pid_t host = getpid();
-    char* const argv[] = {name_.data(), nullptr};
-    child_ = fork();
-    if (child_ == 0) runChild(shared_, host, oldMask_, argv, programFile_.c_str());
-    if (child_ < 0) {
+    const auto child = startProgram(shared_, oldMask_, name_.data(), programFile_.c_str());
+    if (!child) {
         restore();
-        std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(), child.failure().reason.c_str());
         return 1;
     }
+    child_ = *child;
     releaseStartUpMemory();
     loop();
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(shared_.memory());
+    draw();
     restore();
     if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
     if (exitStatus_ >= 0) return exitStatus_;
@@ -281,7 +213,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(shared_.memory());
+            draw();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -338,7 +270,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -349,7 +281,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -406,7 +338,7 @@ void ConsoleHost::handleScreen() {
     }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_->draw(mem);
+    draw();
     lookForSound();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
@@ -417,18 +349,16 @@ void ConsoleHost::handleScreen() {
     }
 }
 
-void ConsoleHost::resize() {
-    display_->resized();
-    display_->draw(shared_.memory());
+// The console's picture copied from the memory once, the display drawing
+// from that copy alone.
+void ConsoleHost::draw() {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->draw(frame_);
 }
 
-// Where the window display can open: a display server is named.
-bool desktopThere() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v != nullptr && *v != '\0') return true;
-    }
-    return false;
+void ConsoleHost::resize() {
+    display_->resized();
+    draw();
 }
 
 }  // namespace
@@ -439,33 +369,18 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     // be replaced by /dev/null in the program's process.
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) return 1;
-    // On a terminal the terminal is the display; started from the desktop
-    // (no terminal, a display server there) a window.
-    std::unique_ptr<Display> display;
-    std::unique_ptr<LoadedSdlModule> sdl;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        display = std::make_unique<TerminalDisplay>();
-    } else if (desktopThere()) {
-        SdlModuleLoad loaded = LoadedSdlModule::load();
-        if (!loaded.module) {
-            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(),
-                         loaded.whyNot.c_str());
-            return 1;
-        }
-        sdl = std::move(loaded.module);
-        display = sdl->api().windowDisplay(fullScreen);
-    } else {
-        std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
+    auto face = chooseFace(fullScreen);
+    if (!face) {
+        std::fprintf(stderr, "%s: %s\n", programName.c_str(), face.failure().reason.c_str());
         return 1;
     }
-    std::optional<SharedConsole> shared;
-    try {
-        shared.emplace(createSharedConsole());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
+    auto shared = createSharedConsole();
+    if (!shared) {
+        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(),
+                     shared.failure().reason.c_str());
         return 1;
     }
-    ConsoleHost host(programName, programFile, std::move(*shared), std::move(sdl), std::move(display));
+    ConsoleHost host(programName, programFile, std::move(*shared), std::move(*face));
     return host.run();
 }
 

@@ -108,12 +108,12 @@ void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     out += 'H';
 }
 
-std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
+Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     int error = 0;
     if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
         // 1: a printing terminal, which has no cursor to place.
-        if (error == 1) return std::string("the terminal type ") + term + " cannot place the cursor";
-        return std::string("the terminal type ") + term + " is unknown";
+        if (error == 1) return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
+        return Failure{std::string("the terminal type ") + term + " is unknown"};
     }
     TerminalCaps caps;
     caps.cursorMotion = text("cup");
@@ -121,7 +121,7 @@ std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
         // A terminal that cannot place the cursor (dumb, a printing
         // terminal) would show the picture as one scrolling line.
         del_curterm(cur_term);
-        return std::string("the terminal type ") + term + " cannot place the cursor";
+        return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
     caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";

@@ -32,7 +32,7 @@ public:
 
     // Takes over the terminal on standard input and output. False, with the
     // reason, when the terminal cannot be driven.
-    std::optional<std::string> start() override;
+    Expected<void> start() override;
     // Restores the terminal. Safe to call more than once.
     void stop() override;
     bool started() const { return picture_ != nullptr; }

@@ -89,8 +89,9 @@ bool audioDeviceThere(int stopFd) {
 }
 
 bool lookForAudioDevice() {
-    const auto module = LoadedSdlModule::load().module;
-    if (!module) return false;
+    auto loaded = LoadedSdlModule::load();
+    if (!loaded) return false;
+    const auto module = std::move(*loaded);
     module->api().prepareAudio();
     SoundShared scratch;
     return module->api().openAudioDevice(scratch, nullptr, -1) != nullptr;

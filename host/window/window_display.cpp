@@ -1,7 +1,6 @@
 #include "host/window/window_display.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/redirected_fd.h"
 #include "host/window/wayland_seat.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
@@ -40,25 +40,29 @@ constexpr int kIconSide = 64;
 // The window systems the environment names, in SDL's order of preference:
 // only those, so that a start on one never reports the other's failure. A
 // Wayland compositor without a seat is left out (SDL would crash on it),
-// and why is kept in leftOut.
-std::string namedVideoDrivers(std::string& leftOut) {
-    std::string drivers;
+// and why is told.
+struct VideoDrivers {
+    std::string names;  // as SDL's hint takes them
+    std::string leftOut;
+};
+VideoDrivers namedVideoDrivers() {
+    VideoDrivers drivers;
     for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         const char* v = std::getenv(variable);
         if (v == nullptr || *v == '\0') continue;
         if (std::strcmp(driver, "wayland") == 0 && waylandSeat() == WaylandSeat::Missing) {
-            leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
+            drivers.leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
             continue;
         }
-        if (!drivers.empty()) drivers += ',';
-        drivers += driver;
+        if (!drivers.names.empty()) drivers.names += ',';
+        drivers.names += driver;
     }
     return drivers;
 }
 
 // A start that failed, told where a person sees it: started from a desktop
 // there is no terminal to read standard error on.
-std::string failToStart(const std::string& forPeople, const std::string& detail) {
+Failure failToStart(const std::string& forPeople, const std::string& detail) {
     std::string whyNot = forPeople;
     if (!detail.empty()) whyNot += " (" + detail + ")";
     std::string text = forPeople;
@@ -67,16 +71,11 @@ std::string failToStart(const std::string& forPeople, const std::string& detail)
     // The box's own complaints (a helper program it may start, a display
     // that is not there) stay off standard error: its one line is ours.
     std::fflush(stderr);
-    const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
-    if (savedStderr >= 0) {
-        dup2(savedStderr, STDERR_FILENO);
-        close(savedStderr);
+    {
+        const auto muted = RedirectedFd::toNull(STDERR_FILENO);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
     }
-    if (null >= 0) close(null);
-    return whyNot;
+    return {whyNot};
 }
 
 }  // namespace
@@ -85,11 +84,11 @@ WindowDisplay::WindowDisplay(bool fullScreen) : openFullScreen_(fullScreen) {}
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
-std::optional<std::string> WindowDisplay::start() {
-    std::string fontsWhyNot;
-    auto glyphs = loadConsoleGlyphs(fontsWhyNot);
+Expected<void> WindowDisplay::start() {
+    auto glyphs = loadConsoleGlyphs();
     if (!glyphs)
-        return failToStart("the console fonts are missing: install the package console-setup-linux", fontsWhyNot);
+        return failToStart("the console fonts are missing: install the package console-setup-linux",
+                           glyphs.failure().reason);
     glyphs_ = *glyphs;
 
     // Signals are the host's; the picture is drawn without OpenGL (whose
@@ -99,15 +98,14 @@ std::optional<std::string> WindowDisplay::start() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A desktop's window system only, and only one the environment names:
     // without one SDL would settle for drawing off screen.
-    std::string leftOut;
-    const std::string drivers = namedVideoDrivers(leftOut);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const VideoDrivers drivers = namedVideoDrivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.names.c_str());
     // SDL takes the class from the environment when it creates the window.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
-    if (drivers.empty())
+    if (drivers.names.empty())
         return failToStart("the game cannot open its window on this desktop",
-                           leftOut.empty() ? "no display named" : leftOut);
+                           drivers.leftOut.empty() ? "no display named" : drivers.leftOut);
     letWakeUpsOfGoneWindowsPass();
     // A display server that turns a connection away for a moment (seen
     // under load: "x11 not available" once in some hundred starts) is
@@ -147,13 +145,13 @@ std::optional<std::string> WindowDisplay::start() {
         SDL_FreeSurface(s);
     }
     watcherEvent_ = SDL_RegisterEvents(1);
-    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return "no event for the window's loop";
+    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return Failure{"no event for the window's loop"};
     SDL_StartTextInput();
     heldKeys_.start(window_);
     // Nothing typed before the window was there is the session's.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     fresh_ = true;
-    return std::nullopt;
+    return {};
 }
 
 std::string WindowDisplay::startFailureLine(const std::string& whyNot) const { return whyNot; }
