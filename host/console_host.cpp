@@ -16,7 +16,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "console/keyboard.h"
@@ -98,7 +97,7 @@ public:
     int run();
 
 private:
-    std::optional<std::string> setUp();
+    Expected<void> setUp();
     void loop();
     void handleSignals();
     void stopHost(int sig);
@@ -133,17 +132,17 @@ private:
     int exitStatus_ = -1;  // set when the host itself ends the session
 };
 
-// The reason the host cannot start, or nothing when it has started.
-std::optional<std::string> ConsoleHost::setUp() {
+// Started, or the reason the host cannot start.
+Expected<void> ConsoleHost::setUp() {
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
-    if (!signalFd_.valid()) return "no signal descriptor";
-    if (auto whyNot = display_->start()) return whyNot;
+    if (!signalFd_.valid()) return Failure{"no signal descriptor", errno};
+    if (auto started = display_->start(); !started) return started;
 
     // From here on standard error is collected, not written on the screen.
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return "no pipe for messages";
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return Failure{"no pipe for messages", errno};
     messageRead_.reset(pipeFds[0]);
     const UniqueFd messageWrite(pipeFds[1]);
     fcntl(messageRead_.get(), F_SETFL, O_NONBLOCK);
@@ -152,7 +151,7 @@ std::optional<std::string> ConsoleHost::setUp() {
     dup2(messageWrite.get(), STDERR_FILENO);
     bellsSeen_ = shared_.memory().bellCount.load();
     display_->draw(shared_.memory());
-    return std::nullopt;
+    return {};
 }
 
 // In a window SDL is there already, and its hints are set on this thread;
@@ -192,9 +191,9 @@ void ConsoleHost::restore() {
 int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
-    if (const auto whyNot = setUp()) {
+    if (const auto started = setUp(); !started) {
         restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(*whyNot).c_str());
+        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(started.failure().reason).c_str());
         return 1;
     }
     const pid_t host = getpid();
@@ -419,23 +418,22 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         display = std::make_unique<TerminalDisplay>();
     } else if (desktopThere()) {
-        SdlModuleLoad loaded = LoadedSdlModule::load();
-        if (!loaded.module) {
+        auto loaded = LoadedSdlModule::load();
+        if (!loaded) {
             std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(),
-                         loaded.whyNot.c_str());
+                         loaded.failure().reason.c_str());
             return 1;
         }
-        sdl = std::move(loaded.module);
+        sdl = std::move(*loaded);
         display = sdl->api().windowDisplay(fullScreen);
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
         return 1;
     }
-    std::optional<SharedConsole> shared;
-    try {
-        shared.emplace(createSharedConsole());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
+    auto shared = createSharedConsole();
+    if (!shared) {
+        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(),
+                     shared.failure().reason.c_str());
         return 1;
     }
     ConsoleHost host(programName, programFile, std::move(*shared), std::move(sdl), std::move(display));

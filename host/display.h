@@ -8,11 +8,11 @@
 
 #include <poll.h>
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
 #include "console/console_memory.h"
 #include "console/key_event.h"
 
@@ -35,9 +35,8 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Takes over the terminal or opens the window: nothing when it has,
-    // else the reason it cannot.
-    virtual std::optional<std::string> start() = 0;
+    // Takes over the terminal or opens the window, or says why it cannot.
+    virtual Expected<void> start() = 0;
     // The line that tells, after the program's name, why start failed.
     virtual std::string startFailureLine(const std::string& whyNot) const {
         return "needs a terminal or a display (" + whyNot + ")";

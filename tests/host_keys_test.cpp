@@ -35,8 +35,8 @@ std::vector<KeyEvent> decoded(const std::vector<TerminalKey>& keys) { return dec
 
 TerminalCaps caps(const char* term) {
     auto loaded = loadTerminalCaps(term);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *whyNot;
-    return std::holds_alternative<TerminalCaps>(loaded) ? std::get<TerminalCaps>(loaded) : TerminalCaps{};
+    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
+    return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
 TEST(HostKeys, TypedKeysGiveTheirPcScanCodes) {

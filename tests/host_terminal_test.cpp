@@ -12,8 +12,8 @@ namespace {
 
 TerminalCaps caps(const char* term) {
     auto loaded = loadTerminalCaps(term);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *whyNot;
-    return std::holds_alternative<TerminalCaps>(loaded) ? std::get<TerminalCaps>(loaded) : TerminalCaps{};
+    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
+    return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
 TEST(HostTerminal, EntriesThatCannotBeDrivenSayWhy) {
@@ -23,8 +23,8 @@ TEST(HostTerminal, EntriesThatCannotBeDrivenSayWhy) {
                                               "with TERM=xterm-256color, or install the package with its terminfo "
                                               "entry (ncurses-term, or the terminal's own)"}}) {
         const auto loaded = loadTerminalCaps(term);
-        ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << term;
-        EXPECT_EQ(std::get<std::string>(loaded), why);
+        ASSERT_FALSE(loaded) << term;
+        EXPECT_EQ(loaded.failure().reason, why);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "base/write_all.h"
 
 namespace zel {
 namespace {
@@ -36,16 +37,6 @@ struct CrashRestore {
 };
 CrashRestore crash{};
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 // Only async-signal-safe calls: the host may have crashed anywhere, even
 // inside the terminal library or the allocator.
 void restoreAndRaise(int sig) {
@@ -53,11 +44,11 @@ void restoreAndRaise(int sig) {
     // the terminal.
     if (crash.armed != 0 && getpid() == crash.pid) {
         crash.armed = 0;
-        writeAll(crash.fd, crash.reset, crash.resetLength);
+        writeAll(crash.fd, {crash.reset, crash.resetLength});
         winsize ws{};
         if (crash.sizeBackLength > 0 && ioctl(crash.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row == crash.rows &&
             ws.ws_col == crash.cols)
-            writeAll(crash.fd, crash.sizeBack, crash.sizeBackLength);
+            writeAll(crash.fd, {crash.sizeBack, crash.sizeBackLength});
         tcsetattr(crash.fd, TCSANOW, &crash.modes);
     }
     // The handler is gone (SA_RESETHAND) and the signal not held back

@@ -79,7 +79,7 @@ private:
     std::vector<TerminalKey> take(bool final);
 
     KeyParser parser_;
-    std::string held_;          // the bytes of an unfinished key
+    std::string held_;           // the bytes of an unfinished key
     std::int64_t lastAtNs_ = 0;  // when the last of them arrived
 };
 

@@ -20,16 +20,16 @@ constexpr std::array<std::string_view, kCursorKeyCount> kCursorKeyStems{"kHOM", 
 
 // Terminfo counts the function keys with modifiers on from F13, twelve a
 // modifier: Shift, Ctrl, Ctrl+Shift, Alt.
-constexpr std::array<KeyModifiers, 5> kFunctionKeyGroups{
-    KeyModifiers{}, kShift, kCtrl, KeyModifiers{true, false, true}, KeyModifiers{false, true, false}};
+constexpr std::array<KeyModifiers, 5> kFunctionKeyGroups{KeyModifiers{}, kShift, kCtrl, KeyModifiers{true, false, true},
+                                                         KeyModifiers{false, true, false}};
 
 const std::string kEsc = "\x1b";
 const std::string kCsi = "\x1b[";
 const std::string kSs3 = "\x1bO";
 
 // The cursor keys by the final letter of ESC [ x and ESC O x.
-constexpr std::pair<char, CursorKey> kCursorLetters[] = {{'A', C::Up},    {'B', C::Down}, {'C', C::Right},
-                                                         {'D', C::Left},  {'H', C::Home}, {'F', C::End}};
+constexpr std::pair<char, CursorKey> kCursorLetters[] = {{'A', C::Up},   {'B', C::Down}, {'C', C::Right},
+                                                         {'D', C::Left}, {'H', C::Home}, {'F', C::End}};
 // The cursor block as ESC [ n ~ (VT220, PuTTY, the Linux console; 7 and 8
 // are rxvt's Home and End).
 constexpr std::pair<int, CursorKey> kCursorTildes[] = {{1, C::Home}, {2, C::Ins},  {3, C::Del},  {4, C::End},
@@ -112,7 +112,8 @@ std::vector<KeyCapability> keyCapabilities() {
         const std::string stem(kCursorKeyStems[static_cast<std::size_t>(i)]);
         const CursorKey key = cursorKeyAt(i);
         caps.push_back({stem, K::cursorKey(key, kShift)});  // kLFT: Shift+Left
-        for (int m = 2; m <= 8; ++m) caps.push_back({stem + std::to_string(m), K::cursorKey(key, modifiersOfParameter(m))});
+        for (int m = 2; m <= 8; ++m)
+            caps.push_back({stem + std::to_string(m), K::cursorKey(key, modifiersOfParameter(m))});
     }
     for (int n = 1; n <= 60; ++n)
         caps.push_back({"kf" + std::to_string(n),

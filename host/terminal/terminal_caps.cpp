@@ -88,16 +88,16 @@ void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     out += 'H';
 }
 
-std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
+Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     int error = 0;
     if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
         // 1: a printing terminal, which has no cursor to place.
-        if (error == 1) return std::string("the terminal type ") + term + " cannot place the cursor";
+        if (error == 1) return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
         // Most often a terminal whose entry this machine lacks (kitty or foot
         // over SSH): what to do, in the same line.
-        return std::string("the terminal type ") + term +
-               " is unknown here: start the game with TERM=xterm-256color, or install the package with its "
-               "terminfo entry (ncurses-term, or the terminal's own)";
+        return Failure{std::string("the terminal type ") + term +
+                       " is unknown here: start the game with TERM=xterm-256color, or install the package with its "
+                       "terminfo entry (ncurses-term, or the terminal's own)"};
     }
     TerminalCaps caps;
     caps.cursorMotion = text("cup");
@@ -105,7 +105,7 @@ std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
         // A terminal that cannot place the cursor (dumb, a printing
         // terminal) would show the picture as one scrolling line.
         del_curterm(cur_term);
-        return std::string("the terminal type ") + term + " cannot place the cursor";
+        return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
     caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";

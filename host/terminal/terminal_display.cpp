@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/write_all.h"
 #include "console/keyboard.h"
 #include "host/terminal/host_signals.h"
 #include "host/terminal/key_decoder.h"
@@ -23,14 +24,7 @@ TerminalSize terminalSize() {
 }
 
 // All of bytes to the terminal; given up when the terminal has gone.
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
+void writeAll(std::string_view bytes) { zel::writeAll(STDOUT_FILENO, bytes); }
 
 // The host's modes: each byte as it is typed, no echo, no signal keys
 // (Ctrl+C is the console's emergency exit), no flow control, Enter as CR;
@@ -45,12 +39,12 @@ termios hostModes(termios modes) {
 
 }  // namespace
 
-std::optional<std::string> TerminalDisplay::start() {
+Expected<void> TerminalDisplay::start() {
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
+    if (term == nullptr || *term == '\0') return Failure{"the terminal type is not set (TERM)"};
     auto loaded = loadTerminalCaps(term);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) return *whyNot;
-    caps_ = std::move(std::get<TerminalCaps>(loaded));
+    if (!loaded) return std::move(loaded).failure();
+    caps_ = std::move(*loaded);
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth);
@@ -60,7 +54,7 @@ std::optional<std::string> TerminalDisplay::start() {
     resized();
     askForSize();
     armCrashRestoreHere();
-    return std::nullopt;
+    return {};
 }
 
 void TerminalDisplay::take() {

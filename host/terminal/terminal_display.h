@@ -32,7 +32,7 @@ public:
 
     // Takes over the terminal on standard input and output. False, with the
     // reason, when the terminal cannot be driven.
-    std::optional<std::string> start() override;
+    Expected<void> start() override;
     // The reason alone: a terminal is there, it is its type that fails.
     std::string startFailureLine(const std::string& whyNot) const override { return whyNot; }
     // Restores the terminal. Safe to call more than once.

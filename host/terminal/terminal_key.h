@@ -56,9 +56,7 @@ struct TerminalKey {
     static constexpr TerminalKey cursorKey(CursorKey k, KeyModifiers m = {}) {
         return TerminalKey{Kind::Cursor, 0, 0, k, NamedKey::Enter, m};
     }
-    static constexpr TerminalKey namedKey(NamedKey n) {
-        return TerminalKey{Kind::Named, 0, 0, CursorKey::Home, n, {}};
-    }
+    static constexpr TerminalKey namedKey(NamedKey n) { return TerminalKey{Kind::Named, 0, 0, CursorKey::Home, n, {}}; }
     static constexpr TerminalKey unknown() { return TerminalKey{}; }
     // The key with Esc before it, as terminals send Alt.
     constexpr TerminalKey withAlt() const {

@@ -1,7 +1,6 @@
 #include "host/window/window_display.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/redirected_fd.h"
 #include "host/window/wayland_seat.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
@@ -58,7 +58,7 @@ std::string namedVideoDrivers(std::string& leftOut) {
 
 // A start that failed, told where a person sees it: started from a desktop
 // there is no terminal to read standard error on.
-std::string failToStart(const std::string& forPeople, const std::string& detail) {
+Failure failToStart(const std::string& forPeople, const std::string& detail) {
     std::string whyNot = forPeople;
     if (!detail.empty()) whyNot += " (" + detail + ")";
     std::string text = forPeople;
@@ -67,16 +67,11 @@ std::string failToStart(const std::string& forPeople, const std::string& detail)
     // The box's own complaints (a helper program it may start, a display
     // that is not there) stay off standard error: its one line is ours.
     std::fflush(stderr);
-    const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
-    if (savedStderr >= 0) {
-        dup2(savedStderr, STDERR_FILENO);
-        close(savedStderr);
+    {
+        const auto muted = RedirectedFd::toNull(STDERR_FILENO);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
     }
-    if (null >= 0) close(null);
-    return whyNot;
+    return {whyNot};
 }
 
 }  // namespace
@@ -85,11 +80,11 @@ WindowDisplay::WindowDisplay(bool fullScreen) : openFullScreen_(fullScreen) {}
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
-std::optional<std::string> WindowDisplay::start() {
-    std::string fontsWhyNot;
-    auto glyphs = loadConsoleGlyphs(fontsWhyNot);
+Expected<void> WindowDisplay::start() {
+    auto glyphs = loadConsoleGlyphs();
     if (!glyphs)
-        return failToStart("the console fonts are missing: install the package console-setup-linux", fontsWhyNot);
+        return failToStart("the console fonts are missing: install the package console-setup-linux",
+                           glyphs.failure().reason);
     glyphs_ = *glyphs;
 
     // Signals are the host's; the picture is drawn without OpenGL (whose
@@ -147,13 +142,13 @@ std::optional<std::string> WindowDisplay::start() {
         SDL_FreeSurface(s);
     }
     watcherEvent_ = SDL_RegisterEvents(1);
-    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return "no event for the window's loop";
+    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return Failure{"no event for the window's loop"};
     SDL_StartTextInput();
     heldKeys_.start(window_);
     // Nothing typed before the window was there is the session's.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     fresh_ = true;
-    return std::nullopt;
+    return {};
 }
 
 std::string WindowDisplay::startFailureLine(const std::string& whyNot) const { return whyNot; }
