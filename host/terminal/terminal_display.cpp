@@ -10,7 +10,7 @@
 
 #include "base/write_all.h"
 #include "console/keyboard.h"
-#include "host/terminal/host_signals.h"
+#include "host/terminal/crash_restore.h"
 #include "host/terminal/key_decoder.h"
 #include "link/monotonic_clock.h"
 

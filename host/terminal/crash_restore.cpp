@@ -1,4 +1,4 @@
-#include "host/terminal/host_signals.h"
+#include "host/terminal/crash_restore.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,10 +13,6 @@ namespace {
 
 // Signals a fault of the host raises; they are handled where they happen.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// Signals from outside whose default would end the host at once.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
-                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 
 // What the crash handler gives back. A signal handler can reach nothing
 // but static storage, so this is the one piece of the host's state that
@@ -63,39 +59,6 @@ std::size_t copyInto(char* to, std::size_t room, std::string_view from) {
 }
 
 }  // namespace
-
-sigset_t hostSignals() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGCHLD, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&s, sig);
-    for (int sig : kEndingSignals) sigaddset(&s, sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
-    return s;
-}
-
-bool stopBySignal(int sig) {
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    struct sigaction before {};
-    sigaction(sig, &byDefault, &before);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, sig);
-    // Held back, the signal waits for this thread; let through, its default
-    // action stops the process until SIGCONT, which the host's mask keeps
-    // for its signal descriptor.
-    raise(sig);
-    sigprocmask(SIG_UNBLOCK, &one, nullptr);
-    sigprocmask(SIG_BLOCK, &one, nullptr);
-    sigaction(sig, &before, nullptr);
-    // The SIGCONT that continued it is this stop's: taken here.
-    sigset_t cont;
-    sigemptyset(&cont);
-    sigaddset(&cont, SIGCONT);
-    const timespec now{};
-    return sigtimedwait(&cont, nullptr, &now) == SIGCONT;
-}
 
 void armCrashRestore(int fd, const termios& modes, std::string_view reset, std::string_view sizeBack, int rows,
                      int cols) {

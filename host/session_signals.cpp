@@ -1,0 +1,48 @@
+#include "host/session_signals.h"
+
+#include <ctime>
+#include <initializer_list>
+
+namespace zel {
+namespace {
+
+// Signals from outside whose default would end the host at once.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
+
+}  // namespace
+
+sigset_t hostSignals() {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int sig : {SIGCHLD, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&s, sig);
+    for (int sig : kEndingSignals) sigaddset(&s, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&s, sig);
+    return s;
+}
+
+bool stopBySignal(int sig) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    struct sigaction before {};
+    sigaction(sig, &byDefault, &before);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    // Held back, the signal waits for this thread; let through, its default
+    // action stops the process until SIGCONT, which the host's mask keeps
+    // for its signal descriptor.
+    raise(sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    sigprocmask(SIG_BLOCK, &one, nullptr);
+    sigaction(sig, &before, nullptr);
+    // The SIGCONT that continued it is this stop's: taken here.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const timespec now{};
+    return sigtimedwait(&cont, nullptr, &now) == SIGCONT;
+}
+
+}  // namespace zel
