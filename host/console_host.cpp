@@ -20,6 +20,7 @@
 #include "base/write_all.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
+#include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
@@ -59,6 +60,7 @@ private:
     void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
+    void draw();
     void endInput();
     void stopChild(int status);
     void resize();
@@ -70,6 +72,7 @@ private:
     SharedConsole shared_;
     std::unique_ptr<Face> face_;  // outlives the audio output
     Display* display_;            // the face's
+    ScreenFrame frame_;           // the console's picture, copied once a frame
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
@@ -103,7 +106,7 @@ Expected<void> ConsoleHost::setUp() {
     std::fflush(stderr);
     stderrToMessages_.emplace(STDERR_FILENO, messageWrite.get());
     bellsSeen_ = shared_.memory().bellCount.load();
-    display_->draw(shared_.memory());
+    draw();
     return {};
 }
 
@@ -144,7 +147,7 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(shared_.memory());
+    draw();
     restore();
     if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
     if (exitStatus_ >= 0) return exitStatus_;
@@ -188,7 +191,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(shared_.memory());
+            draw();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -245,7 +248,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -256,7 +259,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -313,7 +316,7 @@ void ConsoleHost::handleScreen() {
     }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_->draw(mem);
+    draw();
     startAudio();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
@@ -324,9 +327,16 @@ void ConsoleHost::handleScreen() {
     }
 }
 
+// The console's picture copied from the memory once, the display drawing
+// from that copy alone.
+void ConsoleHost::draw() {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->draw(frame_);
+}
+
 void ConsoleHost::resize() {
     display_->resized();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 }  // namespace
