@@ -20,6 +20,7 @@
 #include "base/write_all.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
+#include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
@@ -48,6 +49,14 @@ public:
           shared_(std::move(shared)),
           face_(std::move(face)),
           display_(&face_->display()) {}
+    // A sound output's thread left inside SDL at the end (a device that
+    // would not open or close in time) may still run its code: what it
+    // needs stays loaded until the process ends.
+    ~ConsoleHost() {
+        if (audioLeftBehind_) face_->keepForLeftBehindAudio();
+    }
+    ConsoleHost(const ConsoleHost&) = delete;
+    ConsoleHost& operator=(const ConsoleHost&) = delete;
 
     int run();
 
@@ -59,17 +68,19 @@ private:
     void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
+    void draw();
     void endInput();
     void stopChild(int status);
     void resize();
     void restore();
-    void startAudio();
+    void lookForSound();
 
     std::string name_;
     std::string programFile_;
     SharedConsole shared_;
     std::unique_ptr<Face> face_;  // outlives the audio output
     Display* display_;            // the face's
+    ScreenFrame frame_;           // the console's picture, copied once a frame
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
@@ -79,7 +90,9 @@ private:
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
-    bool audioLooked_ = false;
+    bool soundLooked_ = false;
+    std::uint32_t soundBellsSeen_ = 0;
+    bool audioLeftBehind_ = false;  // the output's thread was left in SDL at the end
     bool childEnded_ = false;
     bool memoryDamaged_ = false;
     int childStatus_ = 0;
@@ -103,21 +116,33 @@ Expected<void> ConsoleHost::setUp() {
     std::fflush(stderr);
     stderrToMessages_.emplace(STDERR_FILENO, messageWrite.get());
     bellsSeen_ = shared_.memory().bellCount.load();
-    display_->draw(shared_.memory());
+    draw();
     return {};
 }
 
-// After the program's first picture is on the screen, and only where a
-// device or sound server could answer; elsewhere nothing is started.
-void ConsoleHost::startAudio() {
-    if (audioLooked_) return;
-    audioLooked_ = true;
+// After the program's first picture is on the screen, and again when a
+// sound is due (a tone queued, a bell) while none plays, so that a sound
+// server that starts after the game, or comes back after it went, is heard
+// from then on; only where a device or sound server could answer, and
+// elsewhere nothing is started. While no sound is due this costs nothing.
+void ConsoleHost::lookForSound() {
+    ConsoleMemory& mem = shared_.memory();
+    const bool queued = mem.sound.deviceWanted.exchange(false, std::memory_order_acq_rel);
+    const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
+    const bool due = !soundLooked_ || queued || bells != soundBellsSeen_;
+    soundLooked_ = true;
+    soundBellsSeen_ = bells;
+    if (!due || mem.sound.audible.load(std::memory_order_acquire)) return;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
-    audio_ = std::make_unique<AudioOutput>(shared_.memory(), face_->audioOpener());
+    if (audio_)
+        audio_->lookAgain();
+    else
+        audio_ = std::make_unique<AudioOutput>(mem, face_->audioOpener());
 }
 
 void ConsoleHost::restore() {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
+    if (audio_ && !audio_->end()) audioLeftBehind_ = true;
     audio_.reset();
     display_->stop();
     stderrToMessages_.reset();
@@ -144,7 +169,7 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(shared_.memory());
+    draw();
     restore();
     if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
     if (exitStatus_ >= 0) return exitStatus_;
@@ -188,7 +213,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(shared_.memory());
+            draw();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -245,7 +270,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -256,7 +281,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -313,8 +338,8 @@ void ConsoleHost::handleScreen() {
     }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_->draw(mem);
-    startAudio();
+    draw();
+    lookForSound();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;
@@ -324,9 +349,16 @@ void ConsoleHost::handleScreen() {
     }
 }
 
+// The console's picture copied from the memory once, the display drawing
+// from that copy alone.
+void ConsoleHost::draw() {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->draw(frame_);
+}
+
 void ConsoleHost::resize() {
     display_->resized();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 }  // namespace

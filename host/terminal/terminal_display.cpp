@@ -200,9 +200,9 @@ void TerminalDisplay::ringBell() {
     if (taken_) writeAll(caps_.audibleBell);
 }
 
-void TerminalDisplay::draw(const ConsoleMemory& mem) {
+void TerminalDisplay::draw(const ScreenFrame& frame) {
     if (picture_ == nullptr || !taken_) return;
-    writeAll(picture_->frame(mem, size_));
+    writeAll(picture_->frame(frame, size_));
 }
 
 }  // namespace zel

@@ -47,9 +47,9 @@ public:
     // The host goes on after a stop: the terminal is set up again.
     void resumed() override;
     bool inForeground() const override;
-    // Shows the visible page (or the size request); cheap when nothing
-    // changed since the last call.
-    void draw(const ConsoleMemory& memory) override;
+    // Shows the frame (or the size request); cheap when nothing changed
+    // since the last call.
+    void draw(const ScreenFrame& frame) override;
     void ringBell() override;
 
     // Polls the host's descriptors and standard input together.
