@@ -346,49 +346,66 @@ fi
 
 echo "== a function key over a slow link, and a lone Esc"
 # F1's bytes (ESC O P) with gaps between them, as a laggy remote connection
-# delivers them: still F1, never Esc. A gap as it reached the terminal is at
-# most the time from the start of one send to the end of the next; on a
-# loaded machine a tmux client may start late and stretch a gap past the
-# escape delay (120 ms), which proves nothing: such a try is made again, and
-# only a try whose gaps stayed within the delay is judged.
+# delivers them: still F1, never Esc. The gaps are kept by the tmux server
+# itself (one client's commands, run-shell -d between the sends), so that
+# no client started late stretches them past the escape delay (120 ms).
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
 for gaps in "0.06 0" "0 0.06" "0.06 0.06" "0.09 0.09"; do
   set -- $gaps
-  for ((try = 1; ; try++)); do
-    t0=${EPOCHREALTIME/./}
-    tm send-keys -t e2e -H 1b
-    sleep "$1"
-    t1=${EPOCHREALTIME/./}
-    tm send-keys -t e2e -H 4f
-    t2=${EPOCHREALTIME/./}
-    sleep "$2"
-    tm send-keys -t e2e -H 50
-    t3=${EPOCHREALTIME/./}
-    if [ $((t2 - t0)) -lt 120000 ] && [ $((t3 - t1)) -lt 120000 ]; then
-      key_shown "0 59" "F1 with gaps of $1 s and $2 s"
-      break
-    fi
-    # Stretched: the probe took the bytes as other keys, or a lone Esc
-    # ended it.
-    sleep 0.3
-    if screen | grep -q "^EXIT="; then
-      run "$probes/zel_probe_a"
-      wait_for "$(wide 'PROBE A')"
-    else
-      tm send-keys -t e2e a
-      key_shown "97" "a key after a stretched F1"
-    fi
-    if [ "$try" -ge 5 ]; then
-      echo "   F1 with gaps of $1 s and $2 s not judged: every try was stretched past the delay"
-      break
-    fi
-  done
+  sends=(send-keys -t e2e -H 1b)
+  [ "$1" = 0 ] || sends+=(\; run-shell -d "$1")
+  sends+=(\; send-keys -t e2e -H 4f)
+  [ "$2" = 0 ] || sends+=(\; run-shell -d "$2")
+  sends+=(\; send-keys -t e2e -H 50)
+  tm "${sends[@]}"
+  key_shown "0 59" "F1 with gaps of $1 s and $2 s"
   tm send-keys -t e2e a
   key_shown "97" "a key after F1"
 done
 tm send-keys -t e2e Escape
 expect_end 0 "a lone Esc"
+
+echo "== the keys of PuTTY, rxvt and the Linux console, whatever TERM says"
+# PuTTY announces TERM=xterm but sends F1-F4 as ESC [11~ ... and, in the
+# application cursor keys that keypad mode turns on, Ctrl+Left as ESC [D;
+# rxvt and the Linux console have forms of their own. Each key is followed
+# by a plain a, so that each key's text is new on the screen. (The end is
+# judged by its status alone: the terminal given back is judged above.)
+end_under() {
+  tm send-keys -t e2e Escape
+  wait_for "^EXIT=[0-9]+" "the end under TERM=$1" && { screen | grep -q "^EXIT=0\$" || fail "Esc under TERM=$1: not status 0"; }
+}
+while read -r term bytes expected; do
+  if [ "$term" != "${last_term:-}" ]; then
+    [ -z "${last_term:-}" ] || end_under "$last_term"
+    run "TERM=$term $probes/zel_probe_a"
+    wait_for "$(wide 'PROBE A')" "the probe under TERM=$term"
+    last_term=$term
+  fi
+  tm send-keys -t e2e -H ${bytes//,/ }
+  key_shown "$expected" "$bytes under TERM=$term"
+  tm send-keys -t e2e a
+  key_shown "97" "a key after $bytes under TERM=$term"
+done <<'KEYS'
+xterm 1b,5b,31,31,7e 0 59
+xterm 1b,5b,31,32,7e 0 60
+xterm 1b,5b,31,35,7e 0 63
+xterm 1b,5b,44 0 115
+xterm 1b,4f,44 0 75
+xterm-256color 1b,5b,5b,41 0 59
+xterm-256color 1b,5b,5b,42 0 60
+xterm-256color 1b,4f,64 0 115
+xterm-256color 1b,5b,37,7e 0 71
+xterm-256color 1b,5b,4e 0 60
+putty 1b,5b,31,31,7e 0 59
+putty 1b,5b,44 0 115
+linux 1b,5b,5b,41 0 59
+linux 1b,4f,50 0 59
+linux 1b,5b,44 0 75
+screen 1b,5b,31,3b,35,44 0 115
+KEYS
+end_under "$last_term"
 
 echo "== bytes that are no character of the terminal's encoding"
 run "$probes/zel_probe_a"
@@ -420,9 +437,11 @@ start_shell 100 30
 for type in dumb no-such-terminal; do
   run "TERM=$type $bin/zelplay"
   expect_end 1 "TERM=$type"
-  [ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q "^zelplay: needs a terminal or a display (the terminal type $type " "$work/err.txt" \
+  [ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q "^zelplay: the terminal type $type " "$work/err.txt" \
     || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
 done
+grep -q "TERM=xterm-256color, or install the package with its terminfo entry" "$work/err.txt" \
+  || fail "an unknown TERM says what to do: $(cat "$work/err.txt")"
 
 echo "== the last screen before the end stays on a terminal without an alternate screen"
 # The menu's quit clears the screen and ends at once; the cleared screen,
@@ -481,6 +500,55 @@ for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; 
 done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc in the game"
+
+echo "== keys at the edge of the type-ahead room, in the game"
+# Fourteen keys (a digit and Backspace, seven times) and then a key of
+# several bytes, all in one batch: the key fits the room (15 keys) whole or
+# is dropped whole, never cut into an Esc, which would end the game. F1
+# that fits opens the help, F1 twice more closes it.
+typed14="31 7f 31 7f 31 7f 31 7f 31 7f 31 7f 31 7f"
+while read -r term extra bytes after; do
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERM=$term $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game under TERM=$term"
+  [ "$extra" = - ] && extra=
+  tm send-keys -t e2e -H $typed14 $extra ${bytes//,/ }
+  what="fourteen keys${extra:+ and one more}, then $bytes under TERM=$term"
+  if [ "$after" = help ]; then
+    wait_for "$(wide 'PROGRAM INSTRUCTIONS')" "the help after $what"
+    tm send-keys -t e2e -H ${bytes//,/ }
+    tm send-keys -t e2e -H ${bytes//,/ }
+  fi
+  sleep 0.5  # past the escape delay
+  wait_for "$(wide 'Esc = QUIT')" "the game going on after $what"
+  screen | grep -q "^EXIT=" && fail "the game ended after $what"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc after $what"
+done <<'KEYS'
+linux - 1b,78 game
+linux 31 1b,78 game
+linux - 1b,5b,5b,41 help
+linux 31 1b,5b,5b,41 game
+linux - 1b,4f,50 help
+xterm-256color - 1b,4f,50 help
+xterm-256color 31 1b,4f,50 game
+xterm-256color - 1b,5b,45 game
+xterm-256color - 1b,5b,39,39,7e game
+putty - 1b,5b,31,31,7e help
+KEYS
+
+echo "== Ctrl+C is the emergency exit whatever the entry's keys say"
+# An entry whose F1 is Ctrl+C (compiled into a folder of its own).
+if command -v tic >/dev/null; then
+  mkdir -p "$work/terminfo"
+  printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
+  tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
+  tm send-keys -t e2e C-c
+  expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
+fi
 
 echo "== a 10 MB paste, then Esc"
 # The paste is read at the terminal's speed, what the console's type-ahead
