@@ -66,7 +66,9 @@ expect_end() {
   for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
   cmp -s "$work/before" "$work/after" || fail "$what: the terminal settings were not restored"
   [ "$(pane_modes)" = "$shell_modes" ] || fail "$what: screen modes $(pane_modes), the shell's $shell_modes"
-  screen -e | grep -q "^EXIT=$status\$" || fail "$what: the colours were not reset"
+  # (On a terminal without an alternate screen the program's last picture
+  # stays above, and the line starts with the terminal's own colours back.)
+  screen -e | sed -E $'s/^(\e\\[(0|39|49)m)+//' | grep -q "^EXIT=$status\$" || fail "$what: the colours were not reset"
 }
 
 # The pid of the program (shown by the probe on its screen).
@@ -279,18 +281,40 @@ done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc after the program was stopped"
 
-echo "== a terminal too small, then large enough again"
-run "$probes/zel_probe_a"
-wait_for "$(wide 'PROBE A')"
-tm resize-window -t e2e -x 70 -y 20
-wait_for "20 rows.*needs at least 40" "the request for a larger terminal"
-tm resize-window -t e2e -x 60 -y 26
-wait_for "PROBE A" "the picture back, one column a cell"
-screen | grep -q '╔══╗─█' || fail "glyphs one column wide"
-tm resize-window -t e2e -x 100 -y 30
-wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell"
-tm send-keys -t e2e Escape
-expect_end 0 "Esc after resizing"
+echo "== the picture under each terminal type, too small, then large enough again"
+# tmux gives the pane TERM=screen; named on the program's command line,
+# the types that erase in the background colour (bce) and have 8 or 16
+# colours draw the same picture, in their colours.
+for type in screen xterm-256color linux putty; do
+  start_shell 100 30
+  run "TERM=$type $probes/zel_probe_a"
+  wait_for "$(wide 'PROBE A')" "the probe's first screen ($type)"
+  colours=$(screen -e)
+  if [ "$type" = xterm-256color ]; then
+    grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+  else
+    # 8 colours: the bright ones in bold.
+    grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+  fi
+  screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"
+  # The same picture as under screen, but for the program's number.
+  picture=$(screen | sed -E 's/[0-9]( [0-9])*/#/g')
+  [ "$type" = screen ] && screen_picture=$picture
+  [ "$picture" = "$screen_picture" ] \
+    || fail "the picture under $type differs from the one under screen: $(diff <(echo "$screen_picture") <(echo "$picture"))"
+  tm resize-window -t e2e -x 70 -y 20
+  wait_for "20 rows.*needs at least 40" "the request for a larger terminal ($type)"
+  tm resize-window -t e2e -x 60 -y 26
+  wait_for "PROBE A" "the picture back, one column a cell ($type)"
+  screen | grep -q '╔══╗─█' || fail "glyphs one column wide ($type)"
+  tm resize-window -t e2e -x 100 -y 30
+  wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
+  [ "$(screen | sed -E 's/[0-9]( [0-9])*/#/g')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc after resizing ($type)"
+done
 
 echo "== a terminal one row short is asked to grow, and given its size back"
 # tmux ignores the request (CSI 8 ; rows ; cols t); here it is honoured by
@@ -470,10 +494,7 @@ tm send-keys -t e2e x
 expect_end 1 "the menu's fault"
 [ "$(cat "$work/err.txt")" = "zelpick: File not found" ] || fail "the menu's fault on standard error: $(cat "$work/err.txt")"
 
-echo "== the game and the menu"
-printf '2\r\n' >"$work/Zelplay.DAT"
-run "$bin/zelplay"
-wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
+echo "== the game resized, under each terminal type"
 # Resized small and large again and again: only the centred picture or the
 # size message is left, never pieces of an older picture beside it.
 rows_with_text() { screen | grep -c '[^ ]'; }
@@ -482,24 +503,34 @@ settles_to() {
   for ((i = 0; i < 100; i++)); do [ "$(rows_with_text)" = "$want" ] && return 0; sleep 0.05; done
   fail "$what: $(rows_with_text) rows with text, $want expected"
 }
-board_rows=$(rows_with_text)
-for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; do
-  set -- $size
-  tm resize-window -t e2e -x "$1" -y "$2"
-  if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
-    for ((i = 0; i < 100; i++)); do
-      # Every word on the screen is a word of the message.
-      extra=$(screen | tr -s ' ' '\n' | grep -v -x -E 'This|terminal|has|[0-9]+|columns|and|rows.?|The|game|needs|at|least|\(80|for|the|wide|look\):|please|make|larger.|' | head -3)
-      screen | tr -s ' \n' ' ' | grep -q "This terminal has $1 columns" && [ -z "$extra" ] && break
-      sleep 0.05
-    done
-    [ -z "$extra" ] || fail "old text beside the size message in $1 x $2: $extra"
-  else
-    settles_to "$board_rows" "the playing field alone in $1 x $2"
-  fi
+for type in screen xterm-256color linux putty; do
+  start_shell 100 30
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERM=$type $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game's playing field ($type)"
+  board_rows=$(rows_with_text)
+  board=$(screen | sed 's/[0-9]/#/g')
+  for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; do
+    set -- $size
+    tm resize-window -t e2e -x "$1" -y "$2"
+    if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
+      for ((i = 0; i < 100; i++)); do
+        # Every word on the screen is a word of the message.
+        extra=$(screen | tr -s ' ' '\n' | grep -v -x -E 'This|terminal|has|[0-9]+|columns|and|rows.?|The|game|needs|at|least|\(80|for|the|wide|look\):|please|make|larger.|' | head -3)
+        screen | tr -s ' \n' ' ' | grep -q "This terminal has $1 columns" && [ -z "$extra" ] && break
+        sleep 0.05
+      done
+      [ -z "$extra" ] || fail "old text beside the size message in $1 x $2: $extra"
+    else
+      settles_to "$board_rows" "the playing field alone in $1 x $2 ($type)"
+    fi
+  done
+  # Back at the first size: the same field as at first (its digits masked).
+  for ((i = 0; i < 100; i++)); do [ "$(screen | sed 's/[0-9]/#/g')" = "$board" ] && break; sleep 0.05; done
+  [ "$(screen | sed 's/[0-9]/#/g')" = "$board" ] || fail "the playing field after resizing under $type differs from the first"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc in the game ($type)"
 done
-tm send-keys -t e2e Escape
-expect_end 0 "Esc in the game"
 
 echo "== keys at the edge of the type-ahead room, in the game"
 # Fourteen keys (a digit and Backspace, seven times) and then a key of
