@@ -162,10 +162,11 @@ void TerminalDisplay::resized() {
 }
 
 DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
-    pollfd all[8];
-    const std::size_t count = std::min(fds.size(), std::size(all) - 1);
-    all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
-    for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    // Standard input first, then every one of the host's descriptors.
+    std::vector<pollfd>& all = pollFds_;
+    const std::size_t count = fds.size();
+    all.assign(1, pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0});
+    all.insert(all.end(), fds.begin(), fds.end());
     // The rest of an unfinished key is waited for no longer than the
     // escape delay: then the keys are read as they are.
     const std::optional<std::int64_t> keysDue = keyboard_ != nullptr ? keyboard_->deadline() : std::nullopt;
@@ -175,7 +176,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
     DisplayWake wake;
-    const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
+    const int ready = poll(all.data(), static_cast<nfds_t>(all.size()), timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
         for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
