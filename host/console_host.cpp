@@ -28,6 +28,7 @@
 #include "host/start_up_memory.h"
 #include "host/terminal/host_signals.h"
 #include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_output.h"
 #include "host/window/sdl_module_loader.h"
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
@@ -38,6 +39,9 @@ namespace {
 
 // After input has ended the program has this long to end by itself.
 constexpr std::int64_t kEndGraceNs = 2'000'000'000;
+// How long the lines the host ends with may wait for a terminal that does
+// not read.
+constexpr std::int64_t kEndLinesTimeLimitNs = 300'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
 
@@ -108,7 +112,9 @@ private:
     void endInput();
     void stopChild(int status);
     void resize();
-    void restore();
+    // Gives the terminal back (or closes the window), then writes the
+    // messages collected and the lines the host ends with.
+    void restore(const std::string& lastLines = {});
     AudioDeviceOpener audioOpener();
     void startAudio();
 
@@ -135,6 +141,7 @@ private:
 
 // The reason the host cannot start, or nothing when it has started.
 std::optional<std::string> ConsoleHost::setUp() {
+    if (auto whyNot = display_->prepare()) return whyNot;
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
@@ -175,7 +182,7 @@ AudioDeviceOpener ConsoleHost::audioOpener() {
     };
 }
 
-void ConsoleHost::restore() {
+void ConsoleHost::restore(const std::string& lastLines) {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
     audio_.reset();
     display_->stop();
@@ -183,18 +190,17 @@ void ConsoleHost::restore() {
         dup2(savedStderr_.get(), STDERR_FILENO);
         savedStderr_.reset();
     }
-    const std::string text = messages_.text();
-    if (!text.empty()) {
-        [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
-    }
+    // A terminal that stopped reading takes what it can within the time
+    // limit: the host ends all the same.
+    std::fflush(stderr);
+    writeToTerminalWithin(STDERR_FILENO, messages_.text() + lastLines, monotonicNs() + kEndLinesTimeLimitNs);
 }
 
 int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
     if (const auto whyNot = setUp()) {
-        restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(*whyNot).c_str());
+        restore(name_ + ": " + display_->startFailureLine(*whyNot) + "\n");
         return 1;
     }
     const pid_t host = getpid();
@@ -202,8 +208,7 @@ int ConsoleHost::run() {
     child_ = fork();
     if (child_ == 0) runChild(shared_, host, oldMask_, argv, programFile_.c_str());
     if (child_ < 0) {
-        restore();
-        std::fprintf(stderr, "%s: cannot start the program\n", name_.c_str());
+        restore(name_ + ": cannot start the program\n");
         return 1;
     }
     releaseStartUpMemory();
@@ -212,16 +217,20 @@ int ConsoleHost::run() {
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
     display_->draw(shared_.memory());
-    restore();
-    if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
-    if (exitStatus_ >= 0) return exitStatus_;
-    if (WIFEXITED(childStatus_)) return WEXITSTATUS(childStatus_);
-    if (WIFSIGNALED(childStatus_)) {
+    std::string lastLines;
+    if (memoryDamaged_) lastLines += name_ + ": the console's memory is damaged\n";
+    int status = 1;
+    if (exitStatus_ >= 0) {
+        status = exitStatus_;
+    } else if (WIFEXITED(childStatus_)) {
+        status = WEXITSTATUS(childStatus_);
+    } else if (WIFSIGNALED(childStatus_)) {
         const int sig = WTERMSIG(childStatus_);
-        std::fprintf(stderr, "%s: the program was stopped by signal %d (%s)\n", name_.c_str(), sig, strsignal(sig));
-        return 128 + sig;
+        lastLines += name_ + ": the program was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")\n";
+        status = 128 + sig;
     }
-    return 1;
+    restore(lastLines);
+    return status;
 }
 
 void ConsoleHost::loop() {

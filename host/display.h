@@ -35,8 +35,13 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Takes over the terminal or opens the window: nothing when it has,
-    // else the reason it cannot.
+    // What the display learns before it takes anything (the terminal's
+    // entry): the host's signals are not held back yet, so one that comes
+    // meanwhile ends the host at once, with nothing to give back. Nothing
+    // when the display can start, else the reason it cannot.
+    virtual std::optional<std::string> prepare() { return std::nullopt; }
+    // Takes over the terminal or opens the window (after prepare): nothing
+    // when it has, else the reason it cannot.
     virtual std::optional<std::string> start() = 0;
     // The line that tells, after the program's name, why start failed.
     virtual std::string startFailureLine(const std::string& whyNot) const {

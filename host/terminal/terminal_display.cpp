@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/terminal/host_signals.h"
+#include "host/terminal/crash_restore.h"
+#include "host/terminal/terminal_caps_read.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 namespace {
@@ -17,16 +19,6 @@ TerminalSize terminalSize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
     return {ws.ws_row, ws.ws_col};
-}
-
-// All of bytes to the terminal; given up when the terminal has gone.
-void writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // The host's modes: each byte as it is typed, no echo, no signal keys
@@ -42,12 +34,20 @@ termios hostModes(termios modes) {
 
 }  // namespace
 
-std::optional<std::string> TerminalDisplay::start() {
+std::optional<std::string> TerminalDisplay::prepare() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
-    auto loaded = loadTerminalCaps(term);
+    auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
     if (auto* whyNot = std::get_if<std::string>(&loaded)) return *whyNot;
     caps_ = std::move(std::get<TerminalCaps>(loaded));
+    prepared_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> TerminalDisplay::start() {
+    if (!prepared_)
+        if (auto whyNot = prepare()) return whyNot;
+    output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth);
@@ -63,26 +63,37 @@ std::optional<std::string> TerminalDisplay::start() {
 void TerminalDisplay::take() {
     if (haveShellModes_) {
         const termios modes = hostModes(shellModes_);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
-    writeAll(caps_.enterScreen + caps_.keypadOn + caps_.cursorHidden);
+    output_->take();
+    output_->write(caps_.enterScreen + caps_.keypadOn + caps_.cursorHidden);
     picture_->forget();
     taken_ = true;
 }
 
-void TerminalDisplay::giveBack() {
+void TerminalDisplay::giveBack(bool sizeToo) {
     if (!taken_) return;
-    // As the shell had it: the cursor on the last row, no attributes, the
-    // terminal's own colours (the last row erased in them, where the shell
-    // goes on writing on a terminal without an alternate screen), the
-    // normal cursor, keypad mode off, the shell's screen, its modes.
-    const int lastRow = std::max(size_.rows, 1) - 1;
-    std::string back = caps_.cursorTo(lastRow, 0) + caps_.plain;
-    if (caps_.colours > 0) back += caps_.ownColours + caps_.clearLine;
-    back += caps_.cursorNormal + caps_.keypadOff + caps_.leaveScreen;
-    writeAll(back);
-    if (haveShellModes_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    // The rest of the last frame first, then the sequence, all within the
+    // one time limit: a terminal that stopped reading gets what it takes.
+    const std::int64_t deadline = monotonicNs() + kGiveBackTimeLimitNs;
+    output_->finish(deadline);
+    giveBackTerminal(giveBackNow(), sizeToo, deadline);
+    output_->release();
     taken_ = false;
+}
+
+GiveBack TerminalDisplay::giveBackNow() const {
+    GiveBack back;
+    back.host = getpid();
+    back.outputFd = output_->fd();
+    back.bytes = giveBackSequence(caps_, std::max(size_.rows, 1) - 1);
+    back.sizeBack = sizeBackRequest();
+    back.askedRows = sizeAskedFor_.rows;
+    back.askedCols = sizeAskedFor_.cols;
+    back.haveModes = haveShellModes_;
+    back.modes = shellModes_;
+    back.outputFlags = output_->flagsToPutBack();
+    return back;
 }
 
 void TerminalDisplay::askForSize() {
@@ -94,7 +105,7 @@ void TerminalDisplay::askForSize() {
     if (want == now) return;
     sizeBefore_ = now;
     sizeAskedFor_ = want;
-    writeAll(windowSizeRequest(want.rows, want.cols));
+    output_->write(windowSizeRequest(want.rows, want.cols));
 }
 
 std::string TerminalDisplay::sizeBackRequest() const {
@@ -103,25 +114,22 @@ std::string TerminalDisplay::sizeBackRequest() const {
 }
 
 void TerminalDisplay::armCrashRestoreHere() {
-    if (!haveShellModes_) return;
-    // What giving the terminal back sends, prepared now.
-    const std::string reset = caps_.plain + caps_.cursorNormal + caps_.keypadOff + caps_.leaveScreen;
-    armCrashRestore(STDOUT_FILENO, shellModes_, reset, sizeBackRequest(), sizeAskedFor_.rows, sizeAskedFor_.cols);
+    if (taken_) armCrashRestore(giveBackNow());
 }
 
 void TerminalDisplay::stop() {
     if (picture_ == nullptr) return;
-    giveBack();
+    giveBack(true);
+    disarmCrashRestore();
     picture_.reset();
     keyboard_.reset();
-    // The size the terminal had, unless the user chose another since.
-    if (sizeAskedFor_.rows != 0 && terminalSize() == sizeAskedFor_) writeAll(sizeBackRequest());
+    output_.reset();
     sizeAskedFor_ = {};
-    disarmCrashRestore();
 }
 
 void TerminalDisplay::suspend() {
-    if (picture_ != nullptr) giveBack();
+    if (picture_ != nullptr) giveBack(false);
+    disarmCrashRestore();
 }
 
 bool TerminalDisplay::inForeground() const {
@@ -140,6 +148,7 @@ void TerminalDisplay::resumed() {
     // it stood when the host first took the terminal.
     take();
     resized();
+    armCrashRestoreHere();
 }
 
 void TerminalDisplay::resizeTo(int rows, int cols) {
@@ -149,6 +158,7 @@ void TerminalDisplay::resizeTo(int rows, int cols) {
     // cell.
     size_ = {rows, cols};
     picture_->forget();
+    armCrashRestoreHere();  // the last row moved
 }
 
 void TerminalDisplay::resized() {
@@ -160,19 +170,29 @@ void TerminalDisplay::resized() {
 }
 
 DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
-    pollfd all[8];
-    const std::size_t count = std::min(fds.size(), std::size(all) - 1);
+    // Standard input, the output while a frame waits for the terminal, and
+    // the host's own.
+    constexpr std::size_t kOwn = 2;
+    pollfd all[9];
+    const std::size_t count = std::min(fds.size(), std::size(all) - kOwn);
     all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
-    for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    all[1] = pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0};
+    for (std::size_t i = 0; i < count; ++i) all[i + kOwn] = fds[i];
     DisplayWake wake;
-    const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
+    const int ready = poll(all, static_cast<nfds_t>(count + kOwn), timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
         for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
         inputEvents_ = 0;
         return wake;
     }
-    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + 1].revents;
+    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + kOwn].revents;
+    if (all[1].revents != 0) {
+        output_->writeMore();
+        // The frame is out: the draws that came meanwhile are one draw now.
+        wake.redraw = drawWanted_ && !output_->waiting();
+        if (wake.redraw) drawWanted_ = false;
+    }
     inputEvents_ = all[0].revents;
     wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
     return wake;
@@ -203,12 +223,18 @@ DisplayInput TerminalDisplay::readInput(int room) {
 }
 
 void TerminalDisplay::ringBell() {
-    if (taken_) writeAll(caps_.audibleBell);
+    if (taken_) output_->write(caps_.audibleBell);
 }
 
 void TerminalDisplay::draw(const ConsoleMemory& mem) {
     if (picture_ == nullptr || !taken_) return;
-    writeAll(picture_->frame(mem, size_));
+    // One frame at a time: while the last one waits for the terminal the
+    // picture waits in the memory, and is drawn once the terminal takes it.
+    if (output_->waiting()) {
+        drawWanted_ = true;
+        return;
+    }
+    output_->write(picture_->frame(mem, size_));
 }
 
 }  // namespace zel

@@ -424,6 +424,45 @@ for type in dumb no-such-terminal; do
     || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
 done
 
+echo "== a terminfo entry that never comes (a FIFO in its place, as a hung file system)"
+# The start gives up after its time limit with its one line; a signal, or
+# Ctrl+C on the terminal not yet taken, ends it at once meanwhile.
+mkdir -p "$work/terminfo/z"
+mkfifo "$work/terminfo/z/zfifo"
+for way in wait C-c TERM HUP; do
+  run "TERMINFO=$work/terminfo TERM=zfifo $bin/zelpick"
+  host=
+  for ((i = 0; i < 100; i++)); do
+    host=$(pgrep -x -P "$(tm display -p -t e2e '#{pane_pid}')" zelconsole) && [ "$(ls "/proc/$host/task" | wc -l)" -ge 2 ] && break
+    sleep 0.05
+  done
+  [ -n "$host" ] || fail "the host reading the FIFO ($way)"
+  case $way in
+    wait) status=1 ;;
+    C-c) tm send-keys -t e2e C-c; status=130 ;;
+    *) kill -s "$way" "$host"; status=$((128 + $(kill -l "$way"))) ;;
+  esac
+  expect_end "$status" "a FIFO for the entry ($way)"
+  if [ "$way" = wait ]; then
+    [ "$(cat "$work/err.txt")" = "zelpick: needs a terminal or a display (the terminfo entry of the terminal type zfifo was not read within 3 s)" ] \
+      || fail "the one line for an entry that never comes: $(cat "$work/err.txt")"
+  fi
+done
+
+echo "== a terminal that stops reading"
+# After a flood of resizes at 200 x 300 the terminal reads no more; a
+# signal, Ctrl+C or a crash of the host still ends the session at once,
+# the terminal's modes given back.
+for way in term:143 hup:0 ctrl-c:130 segv:signal; do
+  expected=${way#*:}
+  [ "$expected" = signal ] && expected="by signal 11" || expected="with status $expected"
+  said=$(TERM=screen "$probes/stalled_terminal" "${way%:*}" "$probes/zel_probe_a")
+  echo "   ${way%:*}: $said"
+  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back$ ]] \
+    || fail "a terminal that stops reading, ended by ${way%:*}: $said"
+  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by ${way%:*} on a terminal that stopped reading"
+done
+
 echo "== the last screen before the end stays on a terminal without an alternate screen"
 # The menu's quit clears the screen and ends at once; the cleared screen,
 # not the menu, is what stays. On one processor the program's last change
