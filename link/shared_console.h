@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/unique_fd.h"
 #include "console/console_memory.h"
-#include "link/unique_fd.h"
 
 namespace zel {
 

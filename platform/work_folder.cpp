@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "link/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace zel {
 

@@ -17,4 +17,4 @@ fi
 # does not know.
 run-clang-tidy-14 -p "$build" -clang-tidy-binary clang-tidy-14 -j "${JOBS:-$(nproc)}" -quiet \
   -extra-arg=-Wno-unknown-warning-option \
-  "$PWD/(bench|console|fuzz|game|headless|host|link|menu|platform|render|services|tests|web)/"
+  "$PWD/(base|bench|console|fuzz|game|headless|host|link|menu|platform|render|services|tests|web)/"

@@ -14,6 +14,7 @@
 #include "services/disk_errors.h"
 #include "services/handoff.h"
 #include "services/handoff_hidden_files.h"
+#include "services/mount_check.h"
 
 namespace zel {
 namespace {
@@ -65,8 +66,11 @@ void HandOffWriter::open() {
     const bool present = ::lstat(path_.c_str(), &seen) == 0;
     if (present && !S_ISREG(seen.st_mode) && !S_ISLNK(seen.st_mode)) throw ProgramError(kPathFileAccessError);
     // A plain file that this user may not write is write-protected: it is
-    // left as it is, never replaced by a new one.
-    const bool plainFile = present && S_ISREG(seen.st_mode) && seen.st_nlink == 1;
+    // left as it is, never replaced by a new one. A file mounted on the
+    // name from elsewhere is no plain file of the folder's: as a link, it
+    // is never written through.
+    const bool plainFile =
+        present && S_ISREG(seen.st_mode) && seen.st_nlink == 1 && ofFoldersMount(dir_, AT_FDCWD, path_.c_str());
     if (plainFile && ::access(path_.c_str(), W_OK) != 0) failWith(errno);
     const int osError = putFreshInPlace();
     if (osError == 0) return;
@@ -113,8 +117,9 @@ int HandOffWriter::createFresh(std::string& name) {
 
 void HandOffWriter::emptyInPlace(const struct stat& seen) {
     // Opened without following a link, and checked once open: still a
-    // regular file with one link, the very file seen under the name. The
-    // open does not wait, should a pipe be put there meanwhile.
+    // regular file with one link, the very file seen under the name, of the
+    // folder's own mount (nothing mounted on the name meanwhile). The open
+    // does not wait, should a pipe be put there meanwhile.
     int fd;
     do {
         fd = calls_.open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
@@ -122,7 +127,7 @@ void HandOffWriter::emptyInPlace(const struct stat& seen) {
     if (fd < 0) failWith(errno);
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_nlink != 1 || now.st_dev != seen.st_dev ||
-        now.st_ino != seen.st_ino) {
+        now.st_ino != seen.st_ino || !ofFoldersMount(dir_, fd, "")) {
         calls_.close(fd);
         throw ProgramError(kPathFileAccessError);
     }

@@ -4,7 +4,8 @@
 // rename: whatever was under the name (an old file, a link to a file
 // elsewhere) is replaced, never written to. Where the folder takes no new
 // file (write-protected, or no inode or room left), a plain file under the
-// name that this user may write (regular, one link) is emptied where it
+// name that this user may write (regular, one link, of the folder's own
+// mount: never a file mounted there from elsewhere) is emptied where it
 // stands instead; a plain file this user may not write is write-protected
 // and left alone.
 //

@@ -4,6 +4,7 @@
 // case runs in a child process of its own; the parent prepares the folder
 // and looks at what was left in it.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -243,6 +244,54 @@ TEST_F(PupilFolders, WithNoInodeLeftTheFileThereIsEmptiedInPlace) {
         });
         if (!report) GTEST_SKIP() << "a memory file system cannot be mounted here";
         EXPECT_EQ(*report, filePresent ? "full 0 2\r\n same hidden 0" : "full 61 missing same hidden 0");
+    }
+}
+
+// A file of another place mounted on the name (root's bind mount, on the
+// folder's own file system or another one) is never emptied or written to:
+// refused as a link is, whether or not the folder takes a new file. Each
+// case in a mount namespace of its own, the menu's step as the pupil.
+TEST_F(PupilFolders, AFileMountedOnTheNameIsRefusedAsALinkIs) {
+    if (!test_child::runningAsRoot()) GTEST_SKIP() << "a bind mount needs root";
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        bool otherFileSystem;
+        int fault;
+    } cases[] = {
+        {"read-only folder, a file of the same file system", 0555, false, kPermissionDenied},
+        {"read-only folder, a file of another file system", 0555, true, kPermissionDenied},
+        // The name cannot be renamed over while it is a mount point.
+        {"writable folder, a file of the same file system", 0755, false, kPathFileAccessError},
+        {"writable folder, a file of another file system", 0755, true, kPathFileAccessError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto report = test_child::reportFromChild([&] {
+            const fs::path other = base.path() / "other";
+            fs::path source = precious;
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                ::_exit(test_child::kCannotRun);
+            if (c.otherFileSystem) {
+                fs::create_directory(other);
+                if (::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+                    ::_exit(test_child::kCannotRun);
+                source = other / "precious";
+                std::ofstream(source, std::ios::binary) << "keep\n";
+                own(source);
+            }
+            plainFile(name, "", 0644);
+            if (::mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) != 0) ::_exit(test_child::kCannotRun);
+            ::chmod(folder.c_str(), c.folderMode);
+            const auto fault = asPupil([&] { return createAndWrite(folder.string()); });
+            std::string out = fault.value_or("?") + " " + fileBytes(source).value_or("missing");
+            for (const std::string& n : names()) out += " " + n;
+            return out;
+        });
+        if (!report) GTEST_SKIP() << "cannot mount or become " << who.uid << " here";
+        EXPECT_EQ(*report, std::to_string(c.fault) + " keep\n " + kHandOffName);
+        fs::permissions(folder, fs::perms::owner_all);
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every include of the project's own headers names its folder from the top
 # of the tree, and no folder includes one above it in the layering:
+#   base, the floor (owned descriptors, writes, error values), under all
 #   console <- services <- platform <- the programs (game, menu)
 #   console <- link <- platform, and link <- host: the link the host and the
 #     programs share; the host reaches neither the services nor the
@@ -9,25 +10,27 @@
 # nothing but host/ (and the tests, benchmarks and fuzz targets) includes
 # host/, and of host's rooms only the window reaches into audio (its
 # device) and all of them into the host's own display interface.
+# The table below is the one statement of these layers.
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
 # folder: the folders its files may include.
 declare -A allowed=(
-  [console]="console"
-  [services]="console services"
-  [link]="console link"
-  [platform]="console services link platform"
-  [headless]="console headless"
-  [render]="console render"
-  [game]="console services platform game"
-  [menu]="console services platform menu"
-  [web]="console services render game menu web"
-  [host]="console link render host"
-  [host/terminal]="console link host/display.h host/terminal"
-  [host/audio]="console link host/audio"
-  [host/window]="console link render host/display.h host/audio host/window"
+  [base]="base"
+  [console]="base console"
+  [services]="base console services"
+  [link]="base console link"
+  [platform]="base console services link platform"
+  [headless]="base console headless"
+  [render]="base console render"
+  [game]="base console services platform game"
+  [menu]="base console services platform menu"
+  [web]="base console services render game menu web"
+  [host]="base console link render host"
+  [host/terminal]="base console link host/display.h host/terminal"
+  [host/audio]="base console link host/audio"
+  [host/window]="base console link render host/display.h host/audio host/window"
 )
 
 status=0
@@ -48,5 +51,5 @@ while IFS= read -r file; do
     done
     [ $ok -eq 1 ] || { echo "$file: includes \"$inc\", above its layer ($layer)"; status=1; }
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find console services link platform headless render game menu web host tests bench fuzz -name '*.h' -o -name '*.cpp' | sort)
+done < <(find base console services link platform headless render game menu web host tests bench fuzz -name '*.h' -o -name '*.cpp' | sort)
 exit $status

@@ -2,7 +2,8 @@
 // installability check finds nothing missing, the page reloaded with the
 // network gone plays, and a new build on the server replaces the old one
 // as a whole, while a build whose files do not match (a half-finished
-// copy to the server) is never taken.
+// copy to the server) is never taken. Two builds in two folders of one
+// site each keep their own copy: a new build in one leaves the other's.
 // Usage: node offline_e2e.mjs URL SCREENSHOT_DIR SITE_DIR
 // SITE_DIR is the folder the server serves; the test changes its files.
 import crypto from "node:crypto";
@@ -14,21 +15,30 @@ const browser = await launch();
 const page = await browser.newPage();
 const c = checks(browser, page, shots, "offline_e2e");
 
-const swPath = `${site}/sw.js`;
 const sha256 = (data) => crypto.createHash("sha256").update(data).digest("hex");
+
+// The same build in two folders of the site, before anything is changed.
+for (const folder of ["a", "b"]) {
+  fs.rmSync(`${site}/${folder}`, { recursive: true, force: true });
+  const files = fs.readdirSync(site).filter((f) => fs.statSync(`${site}/${f}`).isFile());
+  fs.mkdirSync(`${site}/${folder}`);
+  for (const f of files) fs.copyFileSync(`${site}/${f}`, `${site}/${folder}/${f}`);
+}
 
 // A new build on the server: page.js changed, and a service worker that
 // lists it (and, unless `stale`, its new hash) under a new build name.
-function deploy(marker, { stale = false } = {}) {
-  fs.appendFileSync(`${site}/page.js`, `\n// ${marker}\n`);
-  let sw = fs.readFileSync(swPath, "utf8");
-  const hash = sha256(fs.readFileSync(`${site}/page.js`));
+function deploy(marker, { stale = false, dir = site } = {}) {
+  fs.appendFileSync(`${dir}/page.js`, `\n// ${marker}\n`);
+  let sw = fs.readFileSync(`${dir}/sw.js`, "utf8");
+  const hash = sha256(fs.readFileSync(`${dir}/page.js`));
   if (!stale) sw = sw.replace(/("page\.js": ")[0-9a-f]+/, `$1${hash}`);
   sw = sw.replace(/const kBuild = "[^"]*"/, `const kBuild = "${marker}"`);
-  fs.writeFileSync(swPath, sw);
+  fs.writeFileSync(`${dir}/sw.js`, sw);
 }
 
 const caches = () => page.evaluate(async () => (await window.caches.keys()).sort());
+const origin = new URL(url).origin;
+const cacheOf = (folder, build) => `zelplay ${origin}${folder} ${build}`;
 const servedPageJs = () =>
   page.evaluate(async () => (await (await fetch("page.js")).text()).split("\n").filter((l) => l.startsWith("// build")));
 
@@ -52,7 +62,8 @@ try {
   // The first visit: the service worker fills its cache and takes the page.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
   const first = await caches();
-  if (first.length !== 1 || !/^zelplay-[0-9a-f]{16}$/.test(first[0])) await c.fail(`the caches: ${first}`);
+  const named = new RegExp(`^zelplay ${origin}/ [0-9a-f]{16}$`);
+  if (first.length !== 1 || !named.test(first[0])) await c.fail(`the caches: ${first}`);
 
   // Installable: Chromium's own check finds nothing missing.
   const cdp = await page.createCDPSession();
@@ -90,7 +101,7 @@ try {
       })
       .catch(() => []);
   }
-  if (JSON.stringify(await caches()) !== JSON.stringify(["zelplay-build-two"]))
+  if (JSON.stringify(await caches()) !== JSON.stringify([cacheOf("/", "build-two")]))
     await c.fail(`the caches after the update: ${await caches()}`);
 
   // A copy to the server cut short: the new service worker's list does not
@@ -99,13 +110,40 @@ try {
   deploy("build-three", { stale: true });
   await page.reload({ waitUntil: "load" });
   await sleep(2000);
-  if (JSON.stringify(await caches()) !== JSON.stringify(["zelplay-build-two"]))
+  if (JSON.stringify(await caches()) !== JSON.stringify([cacheOf("/", "build-two")]))
     await c.fail(`the caches after a mismatched build: ${await caches()}`);
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: "load" });
   marks = await servedPageJs();
   if (JSON.stringify(marks) !== JSON.stringify(["// build-two"])) await c.fail(`page.js offline: ${marks}`);
   await playOneProblem("build two offline");
+  await page.setOfflineMode(false);
+
+  // Two folders, /a/ and /b/, each visited; then a new build in /b/. Its
+  // worker takes over /b/'s copy only: /a/ still plays offline.
+  const ofB = (n) => n.startsWith(`zelplay ${origin}/b/ `);
+  for (const folder of ["/a/", "/b/"]) {
+    await page.goto(`${origin}${folder}index.html`, { waitUntil: "load" });
+    await page.waitForFunction(
+      (f) => (navigator.serviceWorker.controller || { scriptURL: "" }).scriptURL.endsWith(`${f}sw.js`),
+      { timeout: 15000 },
+      folder,
+    );
+  }
+  const before = await caches();
+  deploy("build-b2", { dir: `${site}/b` });
+  await page.goto(`${origin}/b/index.html`, { waitUntil: "load" });
+  let after = [];
+  for (const until = Date.now() + 20000; JSON.stringify(after.filter(ofB)) !== JSON.stringify([cacheOf("/b/", "build-b2")]); ) {
+    if (Date.now() > until) await c.fail(`the caches after /b/'s new build: ${after}`);
+    await sleep(250);
+    after = await caches().catch(() => []);
+  }
+  for (const name of before.filter((n) => !ofB(n)))
+    if (!after.includes(name)) await c.fail(`/b/'s new build deleted ${name}: ${after}`);
+  await page.setOfflineMode(true);
+  await page.goto(`${origin}/a/index.html`, { waitUntil: "load" });
+  await playOneProblem("/a/ offline after /b/'s new build");
   await c.noProblems();
 } catch (e) {
   await c.fail(e.stack || String(e));
