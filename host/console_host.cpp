@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "base/printable_text.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
 #include "host/audio/audio_output.h"
@@ -141,7 +142,11 @@ private:
 
 // The reason the host cannot start, or nothing when it has started.
 std::optional<std::string> ConsoleHost::setUp() {
-    if (auto whyNot = display_->prepare()) return whyNot;
+    {
+        // Nothing is taken yet: a signal ends the host at once.
+        const EndingAtOnce endingAtOnce;
+        if (auto whyNot = display_->prepare()) return whyNot;
+    }
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
@@ -200,7 +205,8 @@ int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
     if (const auto whyNot = setUp()) {
-        restore(name_ + ": " + display_->startFailureLine(*whyNot) + "\n");
+        // The reason may quote what came from outside (TERM, a path).
+        restore(name_ + ": " + printable(display_->startFailureLine(*whyNot)) + "\n");
         return 1;
     }
     const pid_t host = getpid();
@@ -216,7 +222,7 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->draw(shared_.memory());
+    display_->drawLast(shared_.memory());
     std::string lastLines;
     if (memoryDamaged_) lastLines += name_ + ": the console's memory is damaged\n";
     int status = 1;
@@ -226,7 +232,8 @@ int ConsoleHost::run() {
         status = WEXITSTATUS(childStatus_);
     } else if (WIFSIGNALED(childStatus_)) {
         const int sig = WTERMSIG(childStatus_);
-        lastLines += name_ + ": the program was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")\n";
+        lastLines +=
+            name_ + ": the program was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")\n";
         status = 128 + sig;
     }
     restore(lastLines);
@@ -417,6 +424,8 @@ bool desktopThere() {
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen) {
+    // Zelconsole started by hand may be given any name.
+    const std::string name = printable(programName);
     // Standard input, output and error are always open from here on: were
     // one closed, the console's own descriptors could take its number and
     // be replaced by /dev/null in the program's process.
@@ -431,24 +440,24 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     } else if (desktopThere()) {
         SdlModuleLoad loaded = LoadedSdlModule::load();
         if (!loaded.module) {
-            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", programName.c_str(),
-                         loaded.whyNot.c_str());
+            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", name.c_str(),
+                         printable(loaded.whyNot).c_str());
             return 1;
         }
         sdl = std::move(loaded.module);
         display = sdl->api().windowDisplay(fullScreen);
     } else {
-        std::fprintf(stderr, "%s: needs a terminal or a display\n", programName.c_str());
+        std::fprintf(stderr, "%s: needs a terminal or a display\n", name.c_str());
         return 1;
     }
     std::optional<SharedConsole> shared;
     try {
         shared.emplace(createSharedConsole());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(), e.what());
+        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", name.c_str(), printable(e.what()).c_str());
         return 1;
     }
-    ConsoleHost host(programName, programFile, std::move(*shared), std::move(sdl), std::move(display));
+    ConsoleHost host(name, programFile, std::move(*shared), std::move(sdl), std::move(display));
     return host.run();
 }
 

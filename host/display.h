@@ -52,6 +52,9 @@ public:
 
     // Shows the visible page; cheap when nothing changed since the last call.
     virtual void draw(const ConsoleMemory& memory) = 0;
+    // The session's last picture, just before the display stops: drawn even
+    // where the last frame still waits to be taken.
+    virtual void drawLast(const ConsoleMemory& memory) { draw(memory); }
     virtual void ringBell() = 0;
     // The terminal changed size (SIGWINCH): the next draw starts afresh.
     virtual void resized() = 0;

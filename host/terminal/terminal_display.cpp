@@ -237,4 +237,10 @@ void TerminalDisplay::draw(const ConsoleMemory& mem) {
     output_->write(picture_->frame(mem, size_));
 }
 
+void TerminalDisplay::drawLast(const ConsoleMemory& mem) {
+    if (output_ != nullptr && output_->waiting()) output_->finish(monotonicNs() + kGiveBackTimeLimitNs / 2);
+    drawWanted_ = false;
+    draw(mem);
+}
+
 }  // namespace zel

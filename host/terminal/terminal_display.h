@@ -56,6 +56,9 @@ public:
     // Shows the visible page (or the size request); cheap when nothing
     // changed since the last call.
     void draw(const ConsoleMemory& memory) override;
+    // After the frame that waits (for at most half the time giving the
+    // terminal back may take: a terminal that stopped reading gets no more).
+    void drawLast(const ConsoleMemory& memory) override;
     void ringBell() override;
 
     // Polls the host's descriptors and standard input together.
@@ -87,9 +90,9 @@ private:
     TerminalSize size_;   // the terminal's size as last told
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
-    short inputEvents_ = 0;  // what the last wait saw on standard input
+    short inputEvents_ = 0;    // what the last wait saw on standard input
     bool drawWanted_ = false;  // a draw came while the last frame still waited for the terminal
-    termios shellModes_{};   // the terminal's modes before the host took it
+    termios shellModes_{};     // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for

@@ -19,8 +19,8 @@ std::string giveBackSequence(const TerminalCaps& caps, int lastRow) {
 
 void giveBackTerminal(const GiveBack& back, bool sizeToo, std::int64_t deadlineNs) noexcept {
     if (back.outputFd >= 0) {
-        const bool whole = writeWithin(back.outputFd, back.bytes.data(), back.bytes.size(), deadlineNs) ==
-                           back.bytes.size();
+        const bool whole =
+            writeWithin(back.outputFd, back.bytes.data(), back.bytes.size(), deadlineNs) == back.bytes.size();
         // The size the terminal had, unless the user chose another since.
         winsize ws{};
         if (whole && sizeToo && !back.sizeBack.empty() && ioctl(back.outputFd, TIOCGWINSZ, &ws) == 0 &&

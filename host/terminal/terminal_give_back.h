@@ -31,15 +31,15 @@ std::string giveBackSequence(const TerminalCaps& caps, int lastRow);
 // Everything giving the terminal back puts back. A plain value, prepared
 // while the host has the terminal, so that the crash handler only reads it.
 struct GiveBack {
-    pid_t host = 0;      // the process that took the terminal (a child between fork and exec never gives it back)
-    int outputFd = -1;   // where the bytes go, non-blocking
-    std::string bytes;   // giveBackSequence
+    pid_t host = 0;        // the process that took the terminal (a child between fork and exec never gives it back)
+    int outputFd = -1;     // where the bytes go, non-blocking
+    std::string bytes;     // giveBackSequence
     std::string sizeBack;  // the size the terminal had at the start, asked for again; empty: none was asked for
     int askedRows = 0;     // sizeBack is written only while the terminal still has the size the host asked for
     int askedCols = 0;
     bool haveModes = false;
-    termios modes{};         // the terminal's modes before the host took it (on standard input)
-    int outputFlags = -1;    // standard output's flags to put back (where it was made non-blocking), else -1
+    termios modes{};       // the terminal's modes before the host took it (on standard input)
+    int outputFlags = -1;  // standard output's flags to put back (where it was made non-blocking), else -1
 };
 
 // Writes the bytes (and, with sizeToo, the size back) until deadlineNs on

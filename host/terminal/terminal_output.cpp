@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "base/write_all.h"
 #include "link/monotonic_clock.h"
 
 namespace zel {
@@ -50,7 +51,8 @@ std::size_t writeWithin(int fd, const char* bytes, std::size_t length, std::int6
     return done;
 }
 
-TerminalOutput::TerminalOutput() : own_(openOwnDescription(STDOUT_FILENO)), fd_(own_.valid() ? own_.get() : STDOUT_FILENO) {}
+TerminalOutput::TerminalOutput()
+    : own_(openOwnDescription(STDOUT_FILENO)), fd_(own_.valid() ? own_.get() : STDOUT_FILENO) {}
 
 void TerminalOutput::take() {
     if (taken_) return;
@@ -101,13 +103,7 @@ bool TerminalOutput::finish(std::int64_t deadlineNs) {
 void writeToTerminalWithin(int fd, std::string_view text, std::int64_t deadlineNs) {
     if (text.empty()) return;
     if (!isatty(fd)) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            done += static_cast<std::size_t>(n);
-        }
+        writeAll(fd, text);
         return;
     }
     const UniqueFd own(openOwnDescription(fd));

@@ -424,6 +424,39 @@ for type in dumb no-such-terminal; do
     || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
 done
 
+echo "== hostile entries and names"
+# An entry whose cursor motion takes a string where the row goes (tiparm
+# would read the row as a pointer) is refused with its line; one whose
+# colours do is played without them. A name from outside with control
+# characters (TERM, the folder the programs are in) is shown escaped.
+mkdir -p "$work/terminfo"
+cat >"$work/hostile.src" <<'ENTRIES'
+zscup|cup takes a string,
+	cup=\E[%p1%s;%p2%dH, use=screen,
+zsaf|setaf and setab take strings,
+	setaf=\E[3%p1%sm, setab=\E[4%p1%sm, use=screen,
+ENTRIES
+tic -x -o "$work/terminfo" "$work/hostile.src" 2>/dev/null || fail "tic cannot compile the hostile entries"
+run "TERMINFO=$work/terminfo TERM=zscup $bin/zelpick"
+expect_end 1 "a cursor motion that takes a string"
+[ "$(cat "$work/err.txt")" = "zelpick: needs a terminal or a display (the terminal type zscup has a cursor motion (cup) that takes a string where a number goes)" ] \
+  || fail "the one line for a cursor motion that takes a string: $(cat "$work/err.txt")"
+run "TERMINFO=$work/terminfo TERM=zsaf $probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')" "the picture without the colours that take a string"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc with colours that take a string"
+run "TERM=\$'x\\e[31mq\\x9b' $bin/zelplay"
+expect_end 1 "control characters in TERM"
+[ "$(cat "$work/err.txt")" = 'zelplay: needs a terminal or a display (the terminal type x\e[31mq\x9B is unknown)' ] \
+  || fail "TERM's control characters shown escaped: $(cat -v "$work/err.txt")"
+odd=$work/$'a\e[31m'/bin
+mkdir -p "$odd"
+cp "$bin/zelpick" "$odd/"
+run "'$work/a'\$'\\e[31m''/bin/zelpick'"
+expect_end 1 "a program in a folder whose name holds ESC, with no host beside it"
+grep -q -F 'zelpick: cannot start the console host '"$work"'/a\e[31m/' "$work/err.txt" && ! grep -q $'\e' "$work/err.txt" \
+  || fail "the folder's control characters shown escaped: $(cat -v "$work/err.txt")"
+
 echo "== a terminfo entry that never comes (a FIFO in its place, as a hung file system)"
 # The start gives up after its time limit with its one line; a signal, or
 # Ctrl+C on the terminal not yet taken, ends it at once meanwhile.
@@ -442,7 +475,14 @@ for way in wait C-c TERM HUP; do
     C-c) tm send-keys -t e2e C-c; status=130 ;;
     *) kill -s "$way" "$host"; status=$((128 + $(kill -l "$way"))) ;;
   esac
-  expect_end "$status" "a FIFO for the entry ($way)"
+  if [ "$way" = C-c ]; then
+    # The terminal, in the shell's modes still, echoes the ^C.
+    wait_for '^\^CEXIT=130$' "Ctrl+C while the entry is read"
+    for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
+    cmp -s "$work/before" "$work/after" || fail "Ctrl+C while the entry is read: the terminal settings changed"
+  else
+    expect_end "$status" "a FIFO for the entry ($way)"
+  fi
   if [ "$way" = wait ]; then
     [ "$(cat "$work/err.txt")" = "zelpick: needs a terminal or a display (the terminfo entry of the terminal type zfifo was not read within 3 s)" ] \
       || fail "the one line for an entry that never comes: $(cat "$work/err.txt")"
