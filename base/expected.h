@@ -4,6 +4,7 @@
 // errno behind it where there is one (0 where there is none).
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,11 @@ struct Failure {
     std::string reason;
     int osError = 0;
 };
+
+// A system call's failure: what failed, then the system's words for osError.
+inline Failure osFailure(const std::string& what, int osError) {
+    return {what + ": " + std::strerror(osError), osError};
+}
 
 template <class T>
 class [[nodiscard]] Expected {

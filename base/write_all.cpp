@@ -16,4 +16,8 @@ bool writeAll(int fd, std::string_view bytes) noexcept {
     return true;
 }
 
+bool writeAll(std::FILE* stream, std::string_view bytes) noexcept {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+}
+
 }  // namespace zel

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "base/unique_fd.h"
 
 namespace zel {
 namespace {
@@ -60,6 +63,12 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
+
+// A packed file read, closed (with its descriptor) when its owner goes.
+struct GzClose {
+    void operator()(gzFile gz) const { gzclose(gz); }
+};
+using GzFile = std::unique_ptr<gzFile_s, GzClose>;
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> magic) {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
@@ -199,44 +208,31 @@ PsfFont parsePsfFont(std::span<const std::uint8_t> bytes) {
 
 PsfFont readPsfFontFile(const std::string& path) {
     // Non-blocking, so that a FIFO never holds the opening up.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FontError(path + ": " + std::strerror(errno));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) throw FontError(path + ": " + std::strerror(errno));
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw FontError(path + ": not a regular file");
-    }
-    gzFile gz = gzdopen(fd, "rb");
-    if (gz == nullptr) {
-        close(fd);
-        throw FontError(path + ": cannot be read");
-    }
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw FontError(path + ": not a regular file");
+    const GzFile gz(gzdopen(fd.get(), "rb"));
+    if (!gz) throw FontError(path + ": cannot be read");
+    fd.release();  // the packed file's now, closed with it
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[16384];
     for (;;) {
-        const int n = gzread(gz, chunk, sizeof chunk);
+        const int n = gzread(gz.get(), chunk, sizeof chunk);
         if (n < 0) {
             int code = 0;
-            const std::string why = gzerror(gz, &code);
-            gzclose(gz);
+            const std::string why = gzerror(gz.get(), &code);
             throw FontError(path + ": " + (why.empty() ? "cannot be unpacked" : why));
         }
         if (n == 0) {
             int code = Z_OK;
-            gzerror(gz, &code);
-            if (code != Z_OK) {
-                gzclose(gz);
-                throw FontError(path + ": the packed file is cut short or damaged");
-            }
+            gzerror(gz.get(), &code);
+            if (code != Z_OK) throw FontError(path + ": the packed file is cut short or damaged");
             break;
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > kMaxFontBytes) {
-            gzclose(gz);
-            throw FontError(path + ": the font file is too large");
-        }
+        if (bytes.size() > kMaxFontBytes) throw FontError(path + ": the font file is too large");
     }
-    gzclose(gz);
     try {
         return parsePsfFont(bytes);
     } catch (const FontError& e) {

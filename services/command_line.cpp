@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/write_all.h"
+
 namespace zel {
 namespace {
 
@@ -38,11 +40,6 @@ void writeHelp(std::string& text, std::string_view program) {
         "  --full-screen  in a window, open it full screen\n"
         "  -h, --help     show this text and exit\n"
         "  --version      show the version and exit\n";
-}
-
-// The whole text in one write, and whether all of it reached the stream.
-bool writeAll(std::FILE* stream, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
 }
 
 }  // namespace

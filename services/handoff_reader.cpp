@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/unique_fd.h"
 #include "console/console.h"
 #include "console/program_error.h"
 #include "services/disk_errors.h"
@@ -47,21 +48,17 @@ float readHandOff(Console& console) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throwOpenFault(errno);
     if (!S_ISREG(st.st_mode)) throw ProgramError(kPathFileAccessError);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throwOpenFault(errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ProgramError(kPathFileAccessError);
-    }
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) throwOpenFault(errno);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw ProgramError(kPathFileAccessError);
     std::string bytes;
     char buf[512];
     while (bytes.size() < kReadLimit) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     if (bytes.size() > kReadLimit) bytes.resize(kReadLimit);
     return parseHandOff(bytes);
 }

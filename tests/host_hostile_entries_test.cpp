@@ -87,19 +87,19 @@ TEST_F(HostileEntryFolder, AMotionThatTakesAStringIsRefusedWithItsLine) {
                        "than 99"},
          }) {
         const auto loaded = loadTerminalCaps(term);
-        ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << term;
-        EXPECT_EQ(std::get<std::string>(loaded), why);
+        ASSERT_FALSE(loaded) << term;
+        EXPECT_EQ(loaded.failure().reason, why);
     }
 }
 
 TEST_F(HostileEntryFolder, ColoursThatTakeAStringAreLeftOutAndMotionsGetZeros) {
     const auto colours = loadTerminalCaps("zsaf");
-    ASSERT_TRUE(std::holds_alternative<TerminalCaps>(colours));
-    EXPECT_EQ(std::get<TerminalCaps>(colours).colours, 0);
-    EXPECT_EQ(std::get<TerminalCaps>(colours).cursorTo(2, 5), "\x1b[3;6H");
+    ASSERT_TRUE(colours) << colours.failure().reason;
+    EXPECT_EQ(colours->colours, 0);
+    EXPECT_EQ(colours->cursorTo(2, 5), "\x1b[3;6H");
     const auto p9 = loadTerminalCaps("zp9");
-    ASSERT_TRUE(std::holds_alternative<TerminalCaps>(p9));
-    EXPECT_EQ(std::get<TerminalCaps>(p9).cursorTo(2, 5), "\x1b[2;5;0H");
+    ASSERT_TRUE(p9) << p9.failure().reason;
+    EXPECT_EQ(p9->cursorTo(2, 5), "\x1b[2;5;0H");
 }
 
 TEST_F(HostileEntryFolder, AnEntryThatNeverComesGivesUpInItsTime) {
@@ -107,11 +107,10 @@ TEST_F(HostileEntryFolder, AnEntryThatNeverComesGivesUpInItsTime) {
     std::filesystem::create_directories(dir_.path() / "z");
     ASSERT_EQ(mkfifo((dir_.path() / "z" / "zfifo").c_str(), 0600), 0);
     const auto loaded = readTerminalCapsWithin("zfifo", std::chrono::milliseconds(200));
-    ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
-    EXPECT_EQ(std::get<std::string>(loaded),
-              "the terminfo entry of the terminal type zfifo was not read within 200 ms");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().reason, "the terminfo entry of the terminal type zfifo was not read within 200 ms");
     // An entry that is there is read as before.
-    EXPECT_TRUE(std::holds_alternative<TerminalCaps>(readTerminalCapsWithin("zsaf", std::chrono::seconds(10))));
+    EXPECT_TRUE(readTerminalCapsWithin("zsaf", std::chrono::seconds(10)));
 }
 
 }  // namespace

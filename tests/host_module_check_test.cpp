@@ -4,6 +4,7 @@
 // would die of SIGBUS on a segment past the end of the file).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -29,8 +30,8 @@ void write(const std::string& path, const std::vector<char>& bytes, std::size_t 
 }
 
 TEST(SdlModuleFile, TheBuiltModuleIsWhole) {
-    std::string whyNot;
-    EXPECT_TRUE(moduleFileWhole(ZEL_TEST_SDL_MODULE, whyNot)) << whyNot;
+    const auto whole = moduleFileWhole(ZEL_TEST_SDL_MODULE);
+    EXPECT_TRUE(whole) << whole.failure().reason;
 }
 
 TEST(SdlModuleFile, CutShortAnywhereIsRefused) {
@@ -42,13 +43,13 @@ TEST(SdlModuleFile, CutShortAnywhereIsRefused) {
     for (std::size_t length : {std::size_t{0}, std::size_t{4}, std::size_t{63}, std::size_t{64}, std::size_t{200},
                                std::size_t{4096}, n / 3, n / 2, n - 4096, n - 1}) {
         write(copy, module, length);
-        std::string whyNot;
-        EXPECT_FALSE(moduleFileWhole(copy, whyNot)) << "cut to " << length << " of " << n;
-        EXPECT_EQ(whyNot.rfind(copy + ": ", 0), 0U) << whyNot;
+        const auto whole = moduleFileWhole(copy);
+        ASSERT_FALSE(whole) << "cut to " << length << " of " << n;
+        EXPECT_EQ(whole.failure().reason.rfind(copy + ": ", 0), 0U) << whole.failure().reason;
     }
     write(copy, module, n);
-    std::string whyNot;
-    EXPECT_TRUE(moduleFileWhole(copy, whyNot)) << whyNot;
+    const auto whole = moduleFileWhole(copy);
+    EXPECT_TRUE(whole) << whole.failure().reason;
 }
 
 TEST(SdlModuleFile, OtherBytesMissingOrNoFileAreRefused) {
@@ -58,20 +59,22 @@ TEST(SdlModuleFile, OtherBytesMissingOrNoFileAreRefused) {
     for (char& c : noise) c = static_cast<char>(random());
     const std::string path = (dir.path() / "zel_sdl.so").string();
     write(path, noise, noise.size());
-    std::string whyNot;
-    EXPECT_FALSE(moduleFileWhole(path, whyNot));
-    EXPECT_NE(whyNot.find("not a shared object"), std::string::npos) << whyNot;
+    const auto whyNot = [](const std::string& at) {
+        const auto whole = moduleFileWhole(at);
+        return whole ? std::string("whole") : whole.failure().reason;
+    };
+    EXPECT_NE(whyNot(path).find("not a shared object"), std::string::npos) << whyNot(path);
 
     // An ELF header whose program headers claim more than the file holds.
     std::vector<char> header = bytesOf(ZEL_TEST_SDL_MODULE);
     header.resize(4096);
     write(path, header, header.size());
-    EXPECT_FALSE(moduleFileWhole(path, whyNot));
+    EXPECT_FALSE(moduleFileWhole(path));
 
-    EXPECT_FALSE(moduleFileWhole((dir.path() / "missing.so").string(), whyNot));
-    EXPECT_NE(whyNot.find("No such file"), std::string::npos) << whyNot;
-    EXPECT_FALSE(moduleFileWhole(dir.path().string(), whyNot));
-    EXPECT_NE(whyNot.find("not a regular file"), std::string::npos) << whyNot;
+    const std::string missing = (dir.path() / "missing.so").string();
+    EXPECT_NE(whyNot(missing).find("No such file"), std::string::npos) << whyNot(missing);
+    EXPECT_EQ(moduleFileWhole(missing).failure().osError, ENOENT);
+    EXPECT_NE(whyNot(dir.path().string()).find("not a regular file"), std::string::npos);
 }
 
 }  // namespace

@@ -13,16 +13,16 @@ namespace {
 
 TerminalCaps caps(const char* term) {
     auto loaded = loadTerminalCaps(term);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *whyNot;
-    return std::holds_alternative<TerminalCaps>(loaded) ? std::get<TerminalCaps>(loaded) : TerminalCaps{};
+    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
+    return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
 TEST(HostTerminal, EntriesThatCannotBeDrivenSayWhy) {
     for (const auto& [term, why] : {std::pair{"dumb", "the terminal type dumb cannot place the cursor"},
                                     std::pair{"no-such-terminal", "the terminal type no-such-terminal is unknown"}}) {
         const auto loaded = loadTerminalCaps(term);
-        ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << term;
-        EXPECT_EQ(std::get<std::string>(loaded), why);
+        ASSERT_FALSE(loaded) << term;
+        EXPECT_EQ(loaded.failure().reason, why);
     }
 }
 

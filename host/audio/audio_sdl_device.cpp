@@ -2,40 +2,19 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "base/redirected_fd.h"
+
 namespace zel {
 namespace {
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void quietSdl(void*, int, SDL_LogPriority, const char*) {}
-
-// While SDL looks for a device, the audio libraries may write to standard
-// error on their own; those lines are not for the pupil.
-class StderrMuted {
-public:
-    StderrMuted() {
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~StderrMuted() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    StderrMuted(const StderrMuted&) = delete;
-    StderrMuted& operator=(const StderrMuted&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 }  // namespace
 
@@ -63,7 +42,9 @@ void SdlAudioDevice::prepare() {
 void SdlAudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-    const StderrMuted muted;
+    // While SDL looks for a device, the audio libraries may write to
+    // standard error on their own; those lines are not for the pupil.
+    const auto muted = RedirectedFd::toNull(STDERR_FILENO);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(shared, bells));
     SDL_AudioSpec want{};

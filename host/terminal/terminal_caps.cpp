@@ -111,12 +111,12 @@ void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     out += 'H';
 }
 
-std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
+Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     int error = 0;
     if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
         // 1: a printing terminal, which has no cursor to place.
-        if (error == 1) return std::string("the terminal type ") + term + " cannot place the cursor";
-        return std::string("the terminal type ") + term + " is unknown";
+        if (error == 1) return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
+        return Failure{std::string("the terminal type ") + term + " is unknown"};
     }
     TerminalCaps caps;
     caps.cursorMotion = text("cup");
@@ -124,14 +124,14 @@ std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term) {
         // A terminal that cannot place the cursor (dumb, a printing
         // terminal) would show the picture as one scrolling line.
         del_curterm(cur_term);
-        return std::string("the terminal type ") + term + " cannot place the cursor";
+        return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
     }
     // The host fills these in with numbers: an entry whose motion takes a
     // string (or anything tiparm cannot be given safely) is refused, and
     // colours that do are left out (the picture in the terminal's own).
     if (const auto whyNot = whyNotNumbersOnly(caps.cursorMotion)) {
         del_curterm(cur_term);
-        return std::string("the terminal type ") + term + " has a cursor motion (cup) that " + *whyNot;
+        return Failure{std::string("the terminal type ") + term + " has a cursor motion (cup) that " + *whyNot};
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
     caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";

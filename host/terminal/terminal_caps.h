@@ -9,8 +9,9 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "base/expected.h"
 
 namespace zel {
 
@@ -56,7 +57,7 @@ struct TerminalCaps {
 
 // The entry of the terminal type `term`, or why it cannot be driven (an
 // unknown type, one that cannot place the cursor).
-std::variant<TerminalCaps, std::string> loadTerminalCaps(const char* term);
+Expected<TerminalCaps> loadTerminalCaps(const char* term);
 
 // A control string without its padding ("$<5>"): no terminal this drives
 // needs the delays.

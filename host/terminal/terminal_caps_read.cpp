@@ -7,8 +7,8 @@
 
 namespace zel {
 
-decltype(loadTerminalCaps(nullptr)) readTerminalCapsWithin(const char* term, std::chrono::milliseconds limit) {
-    using Loaded = decltype(loadTerminalCaps(nullptr));
+Expected<TerminalCaps> readTerminalCapsWithin(const char* term, std::chrono::milliseconds limit) {
+    using Loaded = Expected<TerminalCaps>;
     auto promise = std::make_shared<std::promise<Loaded>>();
     std::future<Loaded> loaded = promise->get_future();
     std::thread reader([promise, name = std::string(term)] { promise->set_value(loadTerminalCaps(name.c_str())); });
@@ -17,8 +17,8 @@ decltype(loadTerminalCaps(nullptr)) readTerminalCapsWithin(const char* term, std
         // the host ends with it still waiting (the process's end takes it).
         reader.detach();
         const auto ms = limit.count();
-        return std::string("the terminfo entry of the terminal type ") + term + " was not read within " +
-               (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms");
+        return Failure{std::string("the terminfo entry of the terminal type ") + term + " was not read within " +
+                       (ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms")};
     }
     reader.join();
     return loaded.get();

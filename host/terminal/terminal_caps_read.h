@@ -17,6 +17,6 @@ inline constexpr std::chrono::milliseconds kTerminalEntryTimeLimit{3000};
 
 // loadTerminalCaps(term), or why not: the reading did not end within
 // limit (the thread is left where it hangs; the host ends anyway).
-decltype(loadTerminalCaps(nullptr)) readTerminalCapsWithin(const char* term, std::chrono::milliseconds limit);
+Expected<TerminalCaps> readTerminalCapsWithin(const char* term, std::chrono::milliseconds limit);
 
 }  // namespace zel

@@ -38,8 +38,8 @@ std::optional<std::string> TerminalDisplay::prepare() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
     auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
-    if (auto* whyNot = std::get_if<std::string>(&loaded)) return *whyNot;
-    caps_ = std::move(std::get<TerminalCaps>(loaded));
+    if (!loaded) return std::move(loaded).failure().reason;
+    caps_ = std::move(*loaded);
     prepared_ = true;
     return std::nullopt;
 }

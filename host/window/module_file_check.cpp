@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace zel {
 namespace {
 
@@ -37,29 +39,12 @@ bool within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
     return offset <= size && length <= size - offset;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
-bool moduleFileWhole(const std::string& path, std::string& whyNot) {
-    const auto fault = [&](const std::string& what) {
-        whyNot = path + ": " + what;
-        return false;
-    };
-    const Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return fault(std::strerror(errno));
+Expected<void> moduleFileWhole(const std::string& path) {
+    const auto fault = [&](const std::string& what) { return Failure{path + ": " + what}; };
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return osFailure(path, errno);
     struct stat st {};
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return fault("not a regular file");
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -81,7 +66,7 @@ bool moduleFileWhole(const std::string& path, std::string& whyNot) {
     // anywhere lacks them.
     if (header.e_shoff != 0 && !within(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize, size))
         return fault("cut short (its section headers)");
-    return true;
+    return {};
 }
 
 }  // namespace zel

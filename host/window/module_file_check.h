@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "base/expected.h"
+
 namespace zel {
 
-// True when the file at path is a shared object of this machine's ELF class
+// Done when the file at path is a shared object of this machine's ELF class
 // whose header, program headers, every segment's bytes and the section
-// headers lie within the file; false, with the reason (after the path),
-// when it is not: missing, cut short, damaged, not a shared object.
-bool moduleFileWhole(const std::string& path, std::string& whyNot);
+// headers lie within the file; else the reason (after the path): missing,
+// cut short, damaged, not a shared object.
+Expected<void> moduleFileWhole(const std::string& path);
 
 }  // namespace zel

@@ -80,7 +80,7 @@ SdlModuleLoad LoadedSdlModule::load() {
     path.resize(slash + 1);
     path += kSdlModuleFile;
     // A module cut short would be a SIGBUS inside the loader.
-    if (std::string whyNot; !moduleFileWhole(path, whyNot)) return {nullptr, whyNot};
+    if (auto whole = moduleFileWhole(path); !whole) return {nullptr, std::move(whole).failure().reason};
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* error = dlerror();

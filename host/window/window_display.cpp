@@ -1,7 +1,6 @@
 #include "host/window/window_display.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/redirected_fd.h"
 #include "host/window/wayland_seat.h"
 #include "host/window/window_icon.h"
 #include "host/window/window_keys.h"
@@ -67,15 +67,10 @@ std::string failToStart(const std::string& forPeople, const std::string& detail)
     // The box's own complaints (a helper program it may start, a display
     // that is not there) stay off standard error: its one line is ours.
     std::fflush(stderr);
-    const int savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
-    if (savedStderr >= 0) {
-        dup2(savedStderr, STDERR_FILENO);
-        close(savedStderr);
+    {
+        const auto muted = RedirectedFd::toNull(STDERR_FILENO);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
     }
-    if (null >= 0) close(null);
     return whyNot;
 }
 

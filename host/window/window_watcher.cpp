@@ -9,8 +9,8 @@
 namespace zel {
 
 DescriptorWatcher::DescriptorWatcher(std::uint32_t eventType) : eventType_(eventType) {
-    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopFd_ >= 0) thread_ = std::thread([this] { run(); });
+    stopFd_.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (stopFd_.valid()) thread_ = std::thread([this] { run(); });
 }
 
 DescriptorWatcher::~DescriptorWatcher() {
@@ -21,10 +21,9 @@ DescriptorWatcher::~DescriptorWatcher() {
         }
         armed_.notify_one();
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = write(stopFd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t n = write(stopFd_.get(), &one, sizeof one);
         thread_.join();
     }
-    if (stopFd_ >= 0) close(stopFd_);
 }
 
 void DescriptorWatcher::watch(std::span<const pollfd> fds) {
@@ -48,7 +47,7 @@ void DescriptorWatcher::run() {
         armed_.wait(lock, [this] { return watching_ || stopping_; });
         if (stopping_) return;
         std::vector<pollfd> fds = fds_;
-        fds.push_back(pollfd{stopFd_, POLLIN, 0});
+        fds.push_back(pollfd{stopFd_.get(), POLLIN, 0});
         lock.unlock();
         const int ready = poll(fds.data(), static_cast<nfds_t>(fds.size()), -1);
         const int error = ready < 0 ? errno : 0;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace zel {
 
 class DescriptorWatcher {
@@ -37,7 +39,7 @@ private:
     void run();
 
     std::uint32_t eventType_;
-    int stopFd_ = -1;
+    UniqueFd stopFd_;
     std::mutex mutex_;
     std::condition_variable armed_;
     bool watching_ = false;
