@@ -106,7 +106,7 @@ void runSteps(zel::Console& con, zel::ConsoleMemory& mem, Input& in, bool& damag
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const zel::SharedConsole console = zel::createSharedConsole();
+    static const zel::SharedConsole console = *zel::createSharedConsole();
     zel::ConsoleMemory& mem = console.memory();
     new (&mem) zel::ConsoleMemory();
     mem.hostPid = getppid();

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/printable_text.h"
@@ -103,7 +102,7 @@ public:
     int run();
 
 private:
-    std::optional<std::string> setUp();
+    Expected<void> setUp();
     void loop();
     void handleSignals();
     void stopHost(int sig);
@@ -140,22 +139,22 @@ private:
     int exitStatus_ = -1;  // set when the host itself ends the session
 };
 
-// The reason the host cannot start, or nothing when it has started.
-std::optional<std::string> ConsoleHost::setUp() {
+// Started, or the reason the host cannot start.
+Expected<void> ConsoleHost::setUp() {
     {
         // Nothing is taken yet: a signal ends the host at once.
         const EndingAtOnce endingAtOnce;
-        if (auto whyNot = display_->prepare()) return whyNot;
+        if (auto prepared = display_->prepare(); !prepared) return prepared;
     }
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
-    if (!signalFd_.valid()) return "no signal descriptor";
-    if (auto whyNot = display_->start()) return whyNot;
+    if (!signalFd_.valid()) return Failure{"no signal descriptor", errno};
+    if (auto started = display_->start(); !started) return started;
 
     // From here on standard error is collected, not written on the screen.
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return "no pipe for messages";
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return Failure{"no pipe for messages", errno};
     messageRead_.reset(pipeFds[0]);
     const UniqueFd messageWrite(pipeFds[1]);
     fcntl(messageRead_.get(), F_SETFL, O_NONBLOCK);
@@ -164,7 +163,7 @@ std::optional<std::string> ConsoleHost::setUp() {
     dup2(messageWrite.get(), STDERR_FILENO);
     bellsSeen_ = shared_.memory().bellCount.load();
     display_->draw(shared_.memory());
-    return std::nullopt;
+    return {};
 }
 
 // In a window SDL is there already, and its hints are set on this thread;
@@ -204,9 +203,9 @@ void ConsoleHost::restore(const std::string& lastLines) {
 int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
-    if (const auto whyNot = setUp()) {
+    if (const auto started = setUp(); !started) {
         // The reason may quote what came from outside (TERM, a path).
-        restore(name_ + ": " + printable(display_->startFailureLine(*whyNot)) + "\n");
+        restore(name_ + ": " + printable(display_->startFailureLine(started.failure().reason)) + "\n");
         return 1;
     }
     const pid_t host = getpid();
@@ -438,23 +437,22 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         display = std::make_unique<TerminalDisplay>();
     } else if (desktopThere()) {
-        SdlModuleLoad loaded = LoadedSdlModule::load();
-        if (!loaded.module) {
+        auto loaded = LoadedSdlModule::load();
+        if (!loaded) {
             std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", name.c_str(),
-                         printable(loaded.whyNot).c_str());
+                         printable(loaded.failure().reason).c_str());
             return 1;
         }
-        sdl = std::move(loaded.module);
+        sdl = std::move(*loaded);
         display = sdl->api().windowDisplay(fullScreen);
     } else {
         std::fprintf(stderr, "%s: needs a terminal or a display\n", name.c_str());
         return 1;
     }
-    std::optional<SharedConsole> shared;
-    try {
-        shared.emplace(createSharedConsole());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", name.c_str(), printable(e.what()).c_str());
+    auto shared = createSharedConsole();
+    if (!shared) {
+        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", name.c_str(),
+                     printable(shared.failure().reason).c_str());
         return 1;
     }
     ConsoleHost host(name, programFile, std::move(*shared), std::move(sdl), std::move(display));

@@ -8,11 +8,11 @@
 
 #include <poll.h>
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
 #include "console/console_memory.h"
 #include "console/key_event.h"
 
@@ -37,12 +37,12 @@ public:
 
     // What the display learns before it takes anything (the terminal's
     // entry): the host's signals are not held back yet, so one that comes
-    // meanwhile ends the host at once, with nothing to give back. Nothing
-    // when the display can start, else the reason it cannot.
-    virtual std::optional<std::string> prepare() { return std::nullopt; }
-    // Takes over the terminal or opens the window (after prepare): nothing
-    // when it has, else the reason it cannot.
-    virtual std::optional<std::string> start() = 0;
+    // meanwhile ends the host at once, with nothing to give back. Done, or
+    // why the display cannot start.
+    virtual Expected<void> prepare() { return {}; }
+    // Takes over the terminal or opens the window (after prepare), or says
+    // why it cannot.
+    virtual Expected<void> start() = 0;
     // The line that tells, after the program's name, why start failed.
     virtual std::string startFailureLine(const std::string& whyNot) const {
         return "needs a terminal or a display (" + whyNot + ")";

@@ -12,14 +12,11 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "console/memory_ranges.h"
 
 namespace zel {
 namespace {
-
-[[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 SharedConsole::Mapping mapMemory(int fd) {
     void* p = mmap(nullptr, sizeof(ConsoleMemory), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -76,18 +73,19 @@ std::optional<SharedConsole> consoleNamedBy(const char* value) {
 
 void SharedConsole::Unmap::operator()(ConsoleMemory* memory) const noexcept { munmap(memory, sizeof(ConsoleMemory)); }
 
-SharedConsole createSharedConsole() {
+Expected<SharedConsole> createSharedConsole() {
     // Not close-on-exec: the descriptors go with the program across exec.
     UniqueFd memoryFd(memfd_create("zel-console", MFD_ALLOW_SEALING));
-    if (!memoryFd.valid()) fail("memfd_create");
-    if (ftruncate(memoryFd.get(), sizeof(ConsoleMemory)) != 0) fail("ftruncate");
+    if (!memoryFd.valid()) return osFailure("memfd_create", errno);
+    if (ftruncate(memoryFd.get(), sizeof(ConsoleMemory)) != 0) return osFailure("ftruncate", errno);
     // The size is fixed for good, so no one can make the mapping fault.
-    if (fcntl(memoryFd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) fail("F_ADD_SEALS");
+    if (fcntl(memoryFd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+        return osFailure("F_ADD_SEALS", errno);
     SharedConsole::Mapping mapping = mapMemory(memoryFd.get());
-    if (!mapping) fail("mmap");
+    if (!mapping) return osFailure("mmap", errno);
     new (mapping.get()) ConsoleMemory();
     UniqueFd notifyFd(eventfd(0, EFD_NONBLOCK));
-    if (!notifyFd.valid()) fail("eventfd");
+    if (!notifyFd.valid()) return osFailure("eventfd", errno);
     return SharedConsole(std::move(memoryFd), std::move(notifyFd), std::move(mapping));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/expected.h"
 #include "base/unique_fd.h"
 #include "console/console_memory.h"
 
@@ -40,8 +41,9 @@ private:
 
 // A new console: a fresh ConsoleMemory (all pages blank, white on black,
 // cursors at row 1, column 1, cursor hidden) in a memory file sealed at its
-// size. Throws std::system_error, having released whatever it had made.
-SharedConsole createSharedConsole();
+// size; or the call that failed and its errno, having released whatever it
+// had made.
+Expected<SharedConsole> createSharedConsole();
 
 // Names the console's descriptors in the environment, so that the next
 // program started by exec finds it.

@@ -58,7 +58,7 @@ std::vector<std::string> consoleFontCandidates() {
     };
 }
 
-std::optional<CodePageGlyphs> loadConsoleGlyphs(std::string& whyNot) {
+Expected<CodePageGlyphs> loadConsoleGlyphs() {
     std::vector<PsfFont> fonts;
     std::string reasons;
     for (const std::string& path : consoleFontCandidates()) {
@@ -69,10 +69,7 @@ std::optional<CodePageGlyphs> loadConsoleGlyphs(std::string& whyNot) {
             reasons += e.what();
         }
     }
-    if (fonts.empty()) {
-        whyNot = "no console font (" + reasons + ")";
-        return std::nullopt;
-    }
+    if (fonts.empty()) return Failure{"no console font (" + reasons + ")"};
     return codePageGlyphs(fonts);
 }
 

@@ -5,10 +5,10 @@
 // is taken from the next.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
 #include "render/code_page_glyphs.h"
 #include "render/psf_font.h"
 
@@ -26,8 +26,7 @@ CodePageGlyphs codePageGlyphs(const std::vector<PsfFont>& fonts);
 // glyphs.
 std::vector<std::string> consoleFontCandidates();
 
-// The glyphs from the candidates that read; none, with the reasons, when
-// none does.
-std::optional<CodePageGlyphs> loadConsoleGlyphs(std::string& whyNot);
+// The glyphs from the candidates that read; the reasons when none does.
+Expected<CodePageGlyphs> loadConsoleGlyphs();
 
 }  // namespace zel

@@ -14,7 +14,6 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
-#include <system_error>
 #include <thread>
 
 #include "console/program_error.h"
@@ -27,7 +26,7 @@ namespace zel {
 namespace {
 
 struct SharedConsoleTest : ::testing::Test {
-    SharedConsole shared = createSharedConsole();
+    SharedConsole shared = *createSharedConsole();
     ConsoleMemory& mem = shared.memory();
 
     void TearDown() override { unsetenv(kConsoleFdsVariable); }
@@ -64,10 +63,6 @@ TEST(SharedConsoleCreation, AFailingStepLeavesNoDescriptorAndNoMapping) {
     const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lowestFree, 0);
     close(lowestFree);
-    // The undefined-behaviour sanitizer checks an exception's type with a
-    // pipe the first time it meets it: it meets this one here, while there
-    // are descriptors to spare.
-    { [[maybe_unused]] const std::system_error seen(EMFILE, std::generic_category(), "seen"); }
     const int descriptors = openDescriptors();
     const int mappings = consoleMappings();
     for (const int room : {0, 1}) {
@@ -77,22 +72,19 @@ TEST(SharedConsoleCreation, AFailingStepLeavesNoDescriptorAndNoMapping) {
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
         // The limit is lifted before anything else is done: the sanitizers'
         // own checks need a descriptor now and then.
-        int error = 0;
-        try {
-            const SharedConsole console = createSharedConsole();
+        {
+            const Expected<SharedConsole> console = createSharedConsole();
             setrlimit(RLIMIT_NOFILE, &saved);
-        } catch (const std::system_error& e) {
-            setrlimit(RLIMIT_NOFILE, &saved);
-            error = e.code().value();
+            ASSERT_FALSE(console);
+            EXPECT_EQ(console.failure().osError, EMFILE) << console.failure().reason;
         }
-        EXPECT_EQ(error, EMFILE);
         EXPECT_EQ(openDescriptors(), descriptors);
         EXPECT_EQ(consoleMappings(), mappings);
     }
 }
 
 TEST(SharedConsoleCreation, TheMemoryFileIsSealedAtItsSize) {
-    const SharedConsole console = createSharedConsole();
+    const SharedConsole console = *createSharedConsole();
     EXPECT_EQ(fcntl(console.memoryFd(), F_GET_SEALS), F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL);
     EXPECT_NE(ftruncate(console.memoryFd(), 2 * sizeof(ConsoleMemory)), 0);
     EXPECT_NE(ftruncate(console.memoryFd(), 0), 0);
@@ -169,7 +161,7 @@ TEST_F(SharedConsoleTest, AForgedConsoleWithANumberOutOfRangeIsRefused) {
     };
     for (std::size_t i = 0; i < std::size(forgeries); ++i) {
         SCOPED_TRACE(i);
-        const SharedConsole forged = createSharedConsole();
+        const SharedConsole forged = *createSharedConsole();
         forged.memory().hostPid = getppid();
         forgeries[i](forged.memory());
         const Named named = nameInVariable(forged.memoryFd(), forged.notifyFd());

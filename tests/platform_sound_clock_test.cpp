@@ -23,7 +23,7 @@ namespace zel {
 namespace {
 
 struct ProgramClockTest : ::testing::Test {
-    SharedConsole shared = createSharedConsole();
+    SharedConsole shared = *createSharedConsole();
     ConsoleMemory& mem = shared.memory();
     RealPlatform platform{shared, "test"};
 

@@ -232,9 +232,8 @@ TEST(CodePageGlyphs, InstalledConsoleFonts) {
     for (char32_t c : std::u32string_view(U"AZaz09╔═╗║╚╝╣╠╦╩╬─█"))
         EXPECT_TRUE(font.glyphFor(c).has_value()) << static_cast<std::uint32_t>(c);
 
-    std::string whyNot;
-    const auto glyphs = loadConsoleGlyphs(whyNot);
-    ASSERT_TRUE(glyphs.has_value()) << whyNot;
+    const auto glyphs = loadConsoleGlyphs();
+    ASSERT_TRUE(glyphs) << glyphs.failure().reason;
     EXPECT_LE(glyphs->missing, 2) << "every code page 437 glyph but ► and ◄";
     EXPECT_NE(glyphs->rows[205], glyphs->rows[196]) << "═ is not ─";
     EXPECT_NE(glyphs->rows[186], glyphs->rows[179]) << "║ is not │";

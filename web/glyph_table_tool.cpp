@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.cpp\n", argv[0]);
         return 2;
     }
-    std::string whyNot;
-    const auto glyphs = zel::loadConsoleGlyphs(whyNot);
+    const auto glyphs = zel::loadConsoleGlyphs();
     if (!glyphs) {
-        std::fprintf(stderr, "%s: no console font: %s (install console-setup-linux)\n", argv[0], whyNot.c_str());
+        std::fprintf(stderr, "%s: no console font: %s (install console-setup-linux)\n", argv[0],
+                     glyphs.failure().reason.c_str());
         return 1;
     }
     std::ofstream out(argv[1]);

@@ -34,19 +34,19 @@ termios hostModes(termios modes) {
 
 }  // namespace
 
-std::optional<std::string> TerminalDisplay::prepare() {
+Expected<void> TerminalDisplay::prepare() {
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return "the terminal type is not set (TERM)";
+    if (term == nullptr || *term == '\0') return Failure{"the terminal type is not set (TERM)"};
     auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
-    if (!loaded) return std::move(loaded).failure().reason;
+    if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
     prepared_ = true;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> TerminalDisplay::start() {
+Expected<void> TerminalDisplay::start() {
     if (!prepared_)
-        if (auto whyNot = prepare()) return whyNot;
+        if (auto prepared = prepare(); !prepared) return prepared;
     output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
@@ -57,7 +57,7 @@ std::optional<std::string> TerminalDisplay::start() {
     resized();
     askForSize();
     armCrashRestoreHere();
-    return std::nullopt;
+    return {};
 }
 
 void TerminalDisplay::take() {

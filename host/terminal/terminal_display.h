@@ -33,12 +33,12 @@ public:
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
     ~TerminalDisplay() override { stop(); }
 
-    // Reads the terminal's entry (TERM), within a time limit. The reason
-    // when there is none, or the terminal cannot be driven.
-    std::optional<std::string> prepare() override;
+    // Reads the terminal's entry (TERM), within a time limit; or why there
+    // is none, or the terminal cannot be driven.
+    Expected<void> prepare() override;
     // Takes over the terminal on standard input and output (prepared
-    // first, where it was not). The reason when it cannot.
-    std::optional<std::string> start() override;
+    // first, where it was not), or says why it cannot.
+    Expected<void> start() override;
     // Restores the terminal. Safe to call more than once.
     void stop() override;
     bool started() const { return picture_ != nullptr; }

@@ -66,32 +66,33 @@ bool audioDeviceThere() {
 }  // namespace
 
 bool lookForAudioDevice() {
-    const auto module = LoadedSdlModule::load().module;
-    if (!module) return false;
+    auto loaded = LoadedSdlModule::load();
+    if (!loaded) return false;
+    const auto module = std::move(*loaded);
     module->api().prepareAudio();
     SoundShared scratch;
     return module->api().openAudioDevice(scratch, nullptr) != nullptr;
 }
 
-SdlModuleLoad LoadedSdlModule::load() {
+Expected<std::unique_ptr<LoadedSdlModule>> LoadedSdlModule::load() {
     std::string path = ownExecutablePath();
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {nullptr, "cannot find the console host's folder"};
+    if (slash == std::string::npos) return Failure{"cannot find the console host's folder"};
     path.resize(slash + 1);
     path += kSdlModuleFile;
     // A module cut short would be a SIGBUS inside the loader.
-    if (auto whole = moduleFileWhole(path); !whole) return {nullptr, std::move(whole).failure().reason};
+    if (auto whole = moduleFileWhole(path); !whole) return std::move(whole).failure();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* error = dlerror();
-        return {nullptr, error != nullptr ? error : "cannot load " + path};
+        return Failure{error != nullptr ? error : "cannot load " + path};
     }
     auto entry = reinterpret_cast<const SdlModule* (*)()>(dlsym(handle, kSdlModuleEntry));
     if (entry == nullptr) {
         dlclose(handle);
-        return {nullptr, path + " is not the console host's SDL module"};
+        return Failure{path + " is not the console host's SDL module"};
     }
-    return {std::unique_ptr<LoadedSdlModule>(new LoadedSdlModule(handle, entry())), {}};
+    return std::unique_ptr<LoadedSdlModule>(new LoadedSdlModule(handle, entry()));
 }
 
 LoadedSdlModule::~LoadedSdlModule() {
@@ -102,8 +103,9 @@ LoadedSdlModule::~LoadedSdlModule() {
 std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared,
                                                           const std::atomic<std::uint32_t>* bells) {
     if (!audioDeviceThere()) return nullptr;
-    auto module = LoadedSdlModule::load().module;
-    if (!module) return nullptr;
+    auto loaded = LoadedSdlModule::load();
+    if (!loaded) return nullptr;
+    auto module = std::move(*loaded);
     module->api().prepareAudio();
     auto device = module->api().openAudioDevice(shared, bells);
     if (!device) return nullptr;

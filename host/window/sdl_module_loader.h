@@ -7,21 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "base/expected.h"
 #include "host/window/sdl_module.h"
 
 namespace zel {
 
-class LoadedSdlModule;
-
-// The module loaded, or the reason it cannot be.
-struct SdlModuleLoad {
-    std::unique_ptr<LoadedSdlModule> module;
-    std::string whyNot;  // when module is null
-};
-
 class LoadedSdlModule {
 public:
-    static SdlModuleLoad load();
+    // The module loaded, or the reason it cannot be.
+    static Expected<std::unique_ptr<LoadedSdlModule>> load();
     // Ends SDL and unloads the module (and SDL with it). Whatever was made
     // through it must be gone by then.
     ~LoadedSdlModule();

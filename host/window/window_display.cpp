@@ -58,7 +58,7 @@ std::string namedVideoDrivers(std::string& leftOut) {
 
 // A start that failed, told where a person sees it: started from a desktop
 // there is no terminal to read standard error on.
-std::string failToStart(const std::string& forPeople, const std::string& detail) {
+Failure failToStart(const std::string& forPeople, const std::string& detail) {
     std::string whyNot = forPeople;
     if (!detail.empty()) whyNot += " (" + detail + ")";
     std::string text = forPeople;
@@ -71,7 +71,7 @@ std::string failToStart(const std::string& forPeople, const std::string& detail)
         const auto muted = RedirectedFd::toNull(STDERR_FILENO);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
     }
-    return whyNot;
+    return {whyNot};
 }
 
 }  // namespace
@@ -80,11 +80,11 @@ WindowDisplay::WindowDisplay(bool fullScreen) : openFullScreen_(fullScreen) {}
 
 WindowDisplay::~WindowDisplay() { stop(); }
 
-std::optional<std::string> WindowDisplay::start() {
-    std::string fontsWhyNot;
-    auto glyphs = loadConsoleGlyphs(fontsWhyNot);
+Expected<void> WindowDisplay::start() {
+    auto glyphs = loadConsoleGlyphs();
     if (!glyphs)
-        return failToStart("the console fonts are missing: install the package console-setup-linux", fontsWhyNot);
+        return failToStart("the console fonts are missing: install the package console-setup-linux",
+                           glyphs.failure().reason);
     glyphs_ = *glyphs;
 
     // Signals are the host's; the picture is drawn without OpenGL (whose
@@ -142,13 +142,13 @@ std::optional<std::string> WindowDisplay::start() {
         SDL_FreeSurface(s);
     }
     watcherEvent_ = SDL_RegisterEvents(1);
-    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return "no event for the window's loop";
+    if (watcherEvent_ == static_cast<std::uint32_t>(-1)) return Failure{"no event for the window's loop"};
     SDL_StartTextInput();
     heldKeys_.start(window_);
     // Nothing typed before the window was there is the session's.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     fresh_ = true;
-    return std::nullopt;
+    return {};
 }
 
 std::string WindowDisplay::startFailureLine(const std::string& whyNot) const { return whyNot; }

@@ -49,7 +49,7 @@ public:
     WindowDisplay& operator=(const WindowDisplay&) = delete;
 
     // A start that fails shows its reason in a message box too.
-    std::optional<std::string> start() override;
+    Expected<void> start() override;
     std::string startFailureLine(const std::string& whyNot) const override;
     void stop() override;
     void draw(const ConsoleMemory& memory) override;

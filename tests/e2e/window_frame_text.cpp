@@ -227,10 +227,9 @@ int main(int argc, char** argv) {
         std::cout << x0 << ' ' << y0 << ' ' << x1 - x0 + 1 << ' ' << y1 - y0 + 1 << '\n';
         return 0;
     }
-    std::string whyNot;
-    const auto glyphs = zel::loadConsoleGlyphs(whyNot);
+    const auto glyphs = zel::loadConsoleGlyphs();
     if (!glyphs) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], whyNot.c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[0], glyphs.failure().reason.c_str());
         return 1;
     }
     const zel::FrameLayout layout = zel::frameLayout(frame.width, frame.height);
