@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,8 +24,9 @@
 #include "host/audio/audio_places.h"
 #include "host/display.h"
 #include "host/message_collector.h"
+#include "host/program_child.h"
+#include "host/session_signals.h"
 #include "host/start_up_memory.h"
-#include "host/terminal/host_signals.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_output.h"
 #include "host/window/sdl_module_loader.h"
@@ -44,49 +44,6 @@ constexpr std::int64_t kEndGraceNs = 2'000'000'000;
 constexpr std::int64_t kEndLinesTimeLimitNs = 300'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
-
-// Closes every descriptor from 3 up but the console's two: the host's
-// signal descriptor and message pipe, and the terminal's or the window
-// system's connection, are not the program's.
-void closeHostDescriptors(const SharedConsole& shared) {
-    int keep[2] = {std::min(shared.memoryFd(), shared.notifyFd()), std::max(shared.memoryFd(), shared.notifyFd())};
-    unsigned first = 3;
-    for (int fd : keep) {
-        if (fd < 3) continue;
-        if (static_cast<unsigned>(fd) > first) close_range(first, static_cast<unsigned>(fd) - 1, 0);
-        first = static_cast<unsigned>(fd) + 1;
-    }
-    close_range(first, ~0U, 0);
-}
-
-// The child's side of the fork: the program's executable, started with
-// the console inherited and nothing of the host's terminal session or
-// window. Only calls that are safe between fork and exec.
-[[noreturn]] void runChild(const SharedConsole& shared, pid_t host, const sigset_t& oldMask, char* const argv[],
-                           const char* programFile) {
-    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT}) std::signal(sig, SIG_DFL);
-    // A hang-up of the terminal is the host's to handle: it ends the input,
-    // and the program ends as Esc ends it.
-    std::signal(SIGHUP, SIG_IGN);
-    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-    // The program ends with the host, however the host ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != host) _exit(1);
-    closeHostDescriptors(shared);
-    // A program never reads or writes the terminal itself.
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        if (null > STDERR_FILENO) close(null);
-    }
-    execv(programFile, argv);
-    // Standard error is the host's message pipe: shown once it restores.
-    static constexpr char kCannot[] = ": cannot start the program\n";
-    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, argv[0], std::strlen(argv[0]));
-    n = write(STDERR_FILENO, kCannot, sizeof kCannot - 1);
-    _exit(1);
-}
 
 class ConsoleHost {
 public:
@@ -208,14 +165,12 @@ int ConsoleHost::run() {
         restore(name_ + ": " + printable(display_->startFailureLine(started.failure().reason)) + "\n");
         return 1;
     }
-    const pid_t host = getpid();
-    char* const argv[] = {name_.data(), nullptr};
-    child_ = fork();
-    if (child_ == 0) runChild(shared_, host, oldMask_, argv, programFile_.c_str());
-    if (child_ < 0) {
-        restore(name_ + ": cannot start the program\n");
+    const auto child = startProgram(shared_, oldMask_, name_.data(), programFile_.c_str());
+    if (!child) {
+        restore(name_ + ": " + child.failure().reason + "\n");
         return 1;
     }
+    child_ = *child;
     releaseStartUpMemory();
     loop();
     // The program's last screen is shown however the loop ended: its last

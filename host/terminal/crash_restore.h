@@ -1,6 +1,7 @@
 // The terminal given back when the host itself crashes. The signals a
 // fault of the host raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-// SIGTRAP, SIGSYS) cannot wait for the host's loop: a handler gives the
+// SIGTRAP, SIGSYS) cannot wait for the session's loop, which takes every
+// other one (host/session_signals.h): a handler gives the
 // terminal back as the end of a session does (terminal_give_back.h), with
 // the same bytes and the same time limit, and raises the signal again, so
 // that the host still ends by it.

@@ -40,18 +40,22 @@ constexpr int kIconSide = 64;
 // The window systems the environment names, in SDL's order of preference:
 // only those, so that a start on one never reports the other's failure. A
 // Wayland compositor without a seat is left out (SDL would crash on it),
-// and why is kept in leftOut.
-std::string namedVideoDrivers(std::string& leftOut) {
-    std::string drivers;
+// and why is told.
+struct VideoDrivers {
+    std::string names;  // as SDL's hint takes them
+    std::string leftOut;
+};
+VideoDrivers namedVideoDrivers() {
+    VideoDrivers drivers;
     for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         const char* v = std::getenv(variable);
         if (v == nullptr || *v == '\0') continue;
         if (std::strcmp(driver, "wayland") == 0 && waylandSeat() == WaylandSeat::Missing) {
-            leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
+            drivers.leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
             continue;
         }
-        if (!drivers.empty()) drivers += ',';
-        drivers += driver;
+        if (!drivers.names.empty()) drivers.names += ',';
+        drivers.names += driver;
     }
     return drivers;
 }
@@ -94,15 +98,14 @@ Expected<void> WindowDisplay::start() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A desktop's window system only, and only one the environment names:
     // without one SDL would settle for drawing off screen.
-    std::string leftOut;
-    const std::string drivers = namedVideoDrivers(leftOut);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    const VideoDrivers drivers = namedVideoDrivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.names.c_str());
     // SDL takes the class from the environment when it creates the window.
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
-    if (drivers.empty())
+    if (drivers.names.empty())
         return failToStart("the game cannot open its window on this desktop",
-                           leftOut.empty() ? "no display named" : leftOut);
+                           drivers.leftOut.empty() ? "no display named" : drivers.leftOut);
     letWakeUpsOfGoneWindowsPass();
     // A display server that turns a connection away for a moment (seen
     // under load: "x11 not available" once in some hundred starts) is

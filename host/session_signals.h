@@ -1,13 +1,10 @@
-// The console host's signals. Every signal that would end the host ends it
-// through the restore of the terminal:
-//
-// - the ones that come from outside (a hang-up, kill, a timer, a broken
-//   pipe, a limit reached) are blocked and read from the host's signal
-//   descriptor, and the host's loop ends the session as it does on SIGTERM;
-// - the ones a fault of the host itself raises (SIGSEGV, SIGBUS, SIGFPE,
-//   SIGILL, SIGABRT, SIGTRAP, SIGSYS) cannot wait for the loop: a handler
-//   gives the terminal back and raises the signal again, so the host still
-//   ends by it (crash_restore.h).
+// The session's signals. Every signal that would end the host ends the
+// session through its loop, which gives the terminal back (or closes the
+// window): the ones that come from outside (a hang-up, kill, a timer, a
+// broken pipe, a limit reached) are blocked and read from the host's
+// signal descriptor, and the loop ends the session as it does on SIGTERM.
+// Those a fault of the host raises cannot wait for the loop: in a terminal
+// they give it back themselves (host/terminal/crash_restore.h).
 #pragma once
 
 #include <signal.h>
@@ -40,7 +37,7 @@ public:
     ~EndingAtOnce();
 
 private:
-    struct sigaction before_[15];
+    struct sigaction before_[15];  // one for each of the ending signals
 };
 
 }  // namespace zel

@@ -1,7 +1,8 @@
-#include "host/terminal/host_signals.h"
+#include "host/session_signals.h"
 
 #include <unistd.h>
 
+#include <ctime>
 #include <initializer_list>
 #include <iterator>
 
