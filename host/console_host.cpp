@@ -6,30 +6,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/printable_text.h"
+#include "base/redirected_fd.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
+#include "host/face.h"
 #include "host/message_collector.h"
 #include "host/program_child.h"
 #include "host/session_signals.h"
 #include "host/start_up_memory.h"
-#include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_output.h"
-#include "host/window/sdl_module_loader.h"
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
 #include "link/shared_console.h"
@@ -47,14 +46,12 @@ constexpr int kEmergencyStatus = 130;
 
 class ConsoleHost {
 public:
-    // sdl: the SDL module where the display is a window (null in a terminal).
-    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<LoadedSdlModule> sdl,
-                std::unique_ptr<Display> display)
+    ConsoleHost(std::string name, std::string programFile, SharedConsole shared, std::unique_ptr<Face> face)
         : name_(std::move(name)),
           programFile_(std::move(programFile)),
           shared_(std::move(shared)),
-          sdl_(std::move(sdl)),
-          display_(std::move(display)) {}
+          face_(std::move(face)),
+          display_(&face_->display()) {}
 
     int run();
 
@@ -72,20 +69,19 @@ private:
     // Gives the terminal back (or closes the window), then writes the
     // messages collected and the lines the host ends with.
     void restore(const std::string& lastLines = {});
-    AudioDeviceOpener audioOpener();
     void startAudio();
 
     std::string name_;
     std::string programFile_;
     SharedConsole shared_;
-    std::unique_ptr<LoadedSdlModule> sdl_;  // outlives the display and the audio device
-    std::unique_ptr<Display> display_;
+    std::unique_ptr<Face> face_;  // outlives the audio output
+    Display* display_;            // the face's
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
     UniqueFd signalFd_;
     UniqueFd messageRead_;
-    UniqueFd savedStderr_;
+    std::optional<RedirectedFd> stderrToMessages_;
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
@@ -116,41 +112,26 @@ Expected<void> ConsoleHost::setUp() {
     const UniqueFd messageWrite(pipeFds[1]);
     fcntl(messageRead_.get(), F_SETFL, O_NONBLOCK);
     std::fflush(stderr);
-    savedStderr_.reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
-    dup2(messageWrite.get(), STDERR_FILENO);
+    stderrToMessages_.emplace(STDERR_FILENO, messageWrite.get());
     bellsSeen_ = shared_.memory().bellCount.load();
     display_->draw(shared_.memory());
     return {};
 }
 
-// In a window SDL is there already, and its hints are set on this thread;
-// in a terminal the output's thread loads it, and unloads it again when it
-// finds no device.
 // After the program's first picture is on the screen, and only where a
 // device or sound server could answer; elsewhere nothing is started.
 void ConsoleHost::startAudio() {
     if (audioLooked_) return;
     audioLooked_ = true;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
-    audio_ = std::make_unique<AudioOutput>(shared_.memory(), audioOpener());
-}
-
-AudioDeviceOpener ConsoleHost::audioOpener() {
-    if (!sdl_) return openAudioDeviceThroughModule;
-    sdl_->api().prepareAudio();
-    return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-        return api->openAudioDevice(shared, bells);
-    };
+    audio_ = std::make_unique<AudioOutput>(shared_.memory(), face_->audioOpener());
 }
 
 void ConsoleHost::restore(const std::string& lastLines) {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
     audio_.reset();
     display_->stop();
-    if (savedStderr_.valid()) {
-        dup2(savedStderr_.get(), STDERR_FILENO);
-        savedStderr_.reset();
-    }
+    stderrToMessages_.reset();
     // A terminal that stopped reading takes what it can within the time
     // limit: the host ends all the same.
     std::fflush(stderr);
@@ -366,15 +347,6 @@ void ConsoleHost::resize() {
     display_->draw(shared_.memory());
 }
 
-// Where the window display can open: a display server is named.
-bool desktopThere() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* v = std::getenv(name);
-        if (v != nullptr && *v != '\0') return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen) {
@@ -385,23 +357,9 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
     // be replaced by /dev/null in the program's process.
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) return 1;
-    // On a terminal the terminal is the display; started from the desktop
-    // (no terminal, a display server there) a window.
-    std::unique_ptr<Display> display;
-    std::unique_ptr<LoadedSdlModule> sdl;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        display = std::make_unique<TerminalDisplay>();
-    } else if (desktopThere()) {
-        auto loaded = LoadedSdlModule::load();
-        if (!loaded) {
-            std::fprintf(stderr, "%s: needs a terminal or a display (%s)\n", name.c_str(),
-                         printable(loaded.failure().reason).c_str());
-            return 1;
-        }
-        sdl = std::move(*loaded);
-        display = sdl->api().windowDisplay(fullScreen);
-    } else {
-        std::fprintf(stderr, "%s: needs a terminal or a display\n", name.c_str());
+    auto face = chooseFace(fullScreen);
+    if (!face) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), printable(face.failure().reason).c_str());
         return 1;
     }
     auto shared = createSharedConsole();
@@ -410,7 +368,7 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
                      printable(shared.failure().reason).c_str());
         return 1;
     }
-    ConsoleHost host(name, programFile, std::move(*shared), std::move(sdl), std::move(display));
+    ConsoleHost host(name, programFile, std::move(*shared), std::move(*face));
     return host.run();
 }
 

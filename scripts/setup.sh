@@ -30,15 +30,16 @@ deb=(
   dpkg-dev debhelper lintian autopkgtest
 )
 web=(emscripten binaryen node-acorn)
-# The browser test: Chromium and node for its driver, puppeteer-core from
-# npm as tests/web/package-lock.json pins it. npm comes with some builds of
+# The browser test: Chromium and node for its driver, puppeteer-core and
+# axe-core from npm as tests/web/package-lock.json pins them. npm comes with some builds of
 # nodejs; Debian's own is a package of its own.
 browser=(chromium nodejs python3)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 install_browser_driver() {
   local dir
   dir="$(dirname "$0")/../tests/web"
-  if [ ! -d "$dir/node_modules/puppeteer-core" ] && command -v npm >/dev/null 2>&1; then
+  if { [ ! -d "$dir/node_modules/puppeteer-core" ] || [ ! -d "$dir/node_modules/axe-core" ]; } &&
+    command -v npm >/dev/null 2>&1; then
     echo "Installing the browser test's driver (npm ci in tests/web)"
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi

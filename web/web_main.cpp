@@ -61,6 +61,19 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zel_paint(WebSession* s, int blinkOn, i
     return out;
 }
 
+// Reads the picture for the page's screen reader layer: 1 when the rows'
+// text changed or there is something to say, 0 for the same picture (a
+// flip of the blink phase); then the addresses of the rows' text (each
+// row ended by a line feed) and of the words (UTF-8, ended by 0).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* zel_read_screen(WebSession* s) {
+    zel::ScreenReader& reader = s->reader();
+    std::int32_t* out = s->readInfo();
+    out[0] = reader.update(zel::pictureOf(s->platform().memory())) ? 1 : 0;
+    out[1] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(reader.rowsText().c_str()));
+    out[2] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(reader.words().c_str()));
+    return out;
+}
+
 // The visible page's cell: character code | attribute << 8.
 EMSCRIPTEN_KEEPALIVE int zel_cell(WebSession* s, int row, int col) {
     const zel::ConsoleMemory& m = s->platform().memory();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "web/screen_reader.h"
 #include "web/web_picture.h"
 #include "web/web_platform.h"
 
@@ -30,6 +31,10 @@ public:
     // drawn (w 0 when nothing changed), the border colour as 0xRRGGBB,
     // whether something blinks, and the address of the RGBA buffer.
     std::int32_t* paintInfo() { return paintInfo_; }
+    // The screen as text and the words to announce, for the page's screen
+    // reader layer (screen_reader.js), and where the page finds them.
+    ScreenReader& reader() { return reader_; }
+    std::int32_t* readInfo() { return readInfo_; }
 
 private:
     WebPlatform platform_;
@@ -37,6 +42,8 @@ private:
     std::string program_ = kMenuProgram;
     char keyText_[2 * kKeyTextSize] = {};
     std::int32_t paintInfo_[7] = {};
+    ScreenReader reader_;
+    std::int32_t readInfo_[3] = {};
 };
 
 }  // namespace zel

@@ -3,7 +3,8 @@
 # runs the page's tests of tests/web in Debian's headless Chromium through
 # puppeteer-core: page_e2e.mjs (played from a keyboard), touch_e2e.mjs
 # (phones, tablets, Chromebooks by touch), hidden_e2e.mjs (the sound of a
-# hidden page), errors_e2e.mjs (the messages
+# hidden page), a11y_e2e.mjs (a screen reader's view, the keyboard alone, a
+# child's thumb, axe-core), errors_e2e.mjs (the messages
 # when the game cannot run), offline_e2e.mjs (offline, the
 # app's installability, a new build replacing the old). The server serves a
 # copy of the site, which the offline test changes. Skipped (77) where the page was not built (no emscripten)
@@ -43,7 +44,7 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "the local web server did not start"; cat "$log"; exit 1; }
 
-for t in page_e2e touch_e2e hidden_e2e errors_e2e offline_e2e; do
+for t in page_e2e touch_e2e a11y_e2e hidden_e2e errors_e2e offline_e2e; do
     echo "== $t"
     node "$here/$t.mjs" "http://127.0.0.1:$port/index.html" "$out" "$served"
 done

@@ -72,7 +72,7 @@ try {
 
     // Every key: a real button, named for its key, large enough for a
     // finger, no double-tap zoom, no text selection.
-    const names = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Backspace", "Enter", "Help F1", "Menu F2",
+    const names = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Back", "Enter", "Help F1", "Menu F2",
                    "Slate F5", "Quit Esc", "Space", "Up", "Down", "Right"];
     for (const name of names) {
       const h = await page.$(`::-p-aria(${name})`);
@@ -249,7 +249,7 @@ try {
     ["Backspace", null],
     ["Escape", null],
   ];
-  const names = { F1: "Help F1", F5: "Slate F5", Escape: "Quit Esc" };
+  const names = { F1: "Help F1", F5: "Slate F5", Backspace: "Back" };
   async function statesAfterSteps(name, viewport, start, enter) {
     const { page, c } = await open(name, viewport, true);
     await start(page);
@@ -271,7 +271,15 @@ try {
     return { states, c };
   }
   const tapped = await statesAfterSteps("touch_tapped", phone, (page) => page.touchscreen.tap(195, 400),
-                                        (page, c, k) => tap(page, c, names[k] || k));
+                                        async (page, c, k) => {
+                                          // Quit asks for a second tap before it acts.
+                                          if (k === "Escape") {
+                                            await tap(page, c, "Quit Esc");
+                                            await tap(page, c, "Quit? Tap again");
+                                          } else {
+                                            await tap(page, c, names[k] || k);
+                                          }
+                                        });
   const typed = await statesAfterSteps("touch_typed", { width: 1024, height: 768 },
                                        (page) => page.keyboard.press("Space"), (page, c, k) => page.keyboard.press(k));
   for (let i = 0; i < steps.length; ++i) {

@@ -8,6 +8,9 @@
 //   (and then typing leaves them).
 // - On a Chromebook, whose top row may stay the browser's, Help, Menu and
 //   Slate stay in a slim row while the keypad is hidden.
+// - Quit (data-confirm) acts on a second press within a few seconds: the
+//   first asks "Quit? Tap again" (a thumb that slipped ends nothing). The
+//   keyboard's Esc still ends the game at once.
 "use strict";
 
 window.zelKeypad = (function () {
@@ -19,6 +22,7 @@ window.zelKeypad = (function () {
   let chosen = false; // the pupil chose with the toggle: typing leaves the keys
   let enter = () => {};
   let changed = () => {};
+  const kConfirmMs = 4000;
 
   function mode() {
     if (shown) return "full";
@@ -44,6 +48,27 @@ window.zelKeypad = (function () {
     b.classList.remove("pressed");
   }
 
+  // A key that asks first: true when this press is the one that acts.
+  function confirmed(b) {
+    if (!("confirm" in b.dataset)) return true;
+    if (b.classList.contains("armed")) {
+      disarm(b);
+      return true;
+    }
+    b.classList.add("armed");
+    b.dataset.label = b.innerHTML;
+    b.innerHTML = "Quit? <kbd>Tap again</kbd>";
+    if (window.zelScreenReader) zelScreenReader.say("Quit? Press again to end the game.");
+    b.disarmTimer = setTimeout(() => disarm(b), kConfirmMs);
+    return false;
+  }
+  function disarm(b) {
+    if (!b.classList.contains("armed")) return;
+    clearTimeout(b.disarmTimer);
+    b.classList.remove("armed");
+    b.innerHTML = b.dataset.label;
+  }
+
   for (const b of buttons) {
     const code = b.dataset.code;
     const key = b.dataset.key !== undefined ? b.dataset.key : code === "Escape" ? "Escape" : code;
@@ -59,7 +84,8 @@ window.zelKeypad = (function () {
       } catch (err) {
         // a pointer the page cannot capture: released on pointerup anyway
       }
-      enter(code, key, true);
+      for (const other of buttons) if (other !== b) disarm(other);
+      if (confirmed(b)) enter(code, key, true);
     });
     b.addEventListener("pointerup", () => release(b));
     b.addEventListener("pointercancel", () => release(b));
@@ -67,7 +93,9 @@ window.zelKeypad = (function () {
     // A press from the keyboard (Tab to the button, then Enter or Space)
     // or from assistive technology: a click that no pointer made.
     b.addEventListener("click", (e) => {
-      if (e.detail === 0) enter(code, key, false);
+      if (e.detail !== 0) return;
+      for (const other of buttons) if (other !== b) disarm(other);
+      if (confirmed(b)) enter(code, key, false);
     });
   }
   // No long-press menu on the keys or the picture.

@@ -136,6 +136,7 @@
         probe.firstPictureMs = performance.now();
         window.dispatchEvent(new Event("zelplay-picture"));
       }
+      zelScreenReader.read(session);
     }
     const rgb = "#" + (border & 0xffffff).toString(16).padStart(6, "0");
     if (document.body.style.backgroundColor !== rgb) document.body.style.backgroundColor = rgb;
@@ -155,7 +156,7 @@
   // the on-screen keys (below them in portrait, to their right in
   // landscape), or the whole page's when they are hidden.
   const kPadRoom = { full: [296, 300], slim: [100, 170] }; // [below, beside], CSS pixels
-  const kToolsRoom = 40; // the page's own buttons above the keys
+  const kToolsRoom = 52; // the page's own buttons above the keys
   function layout() {
     const W = window.innerWidth;
     const H = window.innerHeight;
@@ -174,8 +175,11 @@
     tools.style.left = "";
     tools.style.top = "";
     if (m === "none") {
-      const [w, h] = box(W, H);
-      return [Math.floor((W - w) / 2), Math.floor((H - h) / 2), w, h];
+      // Below the page's own buttons where they would cover the picture.
+      let [w, h] = box(W, H);
+      if ((W - w) / 2 >= tools.offsetWidth + 8) return [Math.floor((W - w) / 2), Math.floor((H - h) / 2), w, h];
+      [w, h] = box(W, H - kToolsRoom);
+      return [Math.floor((W - w) / 2), kToolsRoom + Math.floor((H - kToolsRoom - h) / 2), w, h];
     }
     const portrait = H >= W;
     zelKeypad.landscape(!portrait);
@@ -458,6 +462,7 @@
     const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, kWidth * kHeight * 4), kWidth, kHeight);
     pictureContext.putImageData(pixels, 0, 0);
     copyToView(0, 0, kWidth, kHeight);
+    zelScreenReader.read(session);
     requestPaint();
   }
 
