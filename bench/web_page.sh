@@ -8,19 +8,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 site=${1:-$root/build-web/site}
-[ -f "$site/zelplay.wasm" ] || { echo "no page in $site: run make web" >&2; exit 1; }
+[ -f "$site/sw.js" ] || { echo "no page in $site: run make web" >&2; exit 1; }
 
 total=0
 gz=0
+# (The compressed copies beside the files are the same files again.)
 for path in "$site"/*; do
     f=$(basename "$path")
+    case "$f" in *.gz | *.br) continue ;; esac
     raw=$(wc -c <"$path")
     z=$(gzip -9 -c "$path" | wc -c)
-    printf '%-22s %8d bytes, %7d gzip\n' "$f" "$raw" "$z"
+    printf '%-27s %8d bytes, %7d gzip\n' "$f" "$raw" "$z"
     total=$((total + raw))
     gz=$((gz + z))
 done
-printf '%-22s %8d bytes, %7d gzip (%d.%d KiB)\n' "page weight" "$total" "$gz" $((gz / 1024)) $((gz % 1024 * 10 / 1024))
+printf '%-27s %8d bytes, %7d gzip (%d.%d KiB)\n' "page weight" "$total" "$gz" $((gz / 1024)) $((gz % 1024 * 10 / 1024))
 
 log=$(mktemp)
 python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$log" 2>&1 &

@@ -135,6 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool damagedWhileRunning = false;
     const int status = zel::runProgramBody(con, [&](zel::Console& c) { runSteps(c, mem, in, damagedWhileRunning); });
     if (inRange && !damagedWhileRunning && status != 0) __builtin_trap();
-    (void)zel::pictureOf(mem);
+    (void)zel::screenFrameOf(mem);
     return 0;
 }

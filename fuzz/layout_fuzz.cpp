@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int col = 0; col < zel::kCols; ++col)
             if (!inside(zel::cellRect(l, row, col), l.left, l.top, l.pictureWidth, l.pictureHeight)) __builtin_trap();
 
-    zel::ScreenPicture picture;
+    zel::ScreenFrame picture;
     const std::size_t cells = std::min(size - 4, sizeof picture.cells);
     std::memcpy(&picture.cells, data + 4, cells);
     picture.cursorShown = true;

@@ -20,6 +20,7 @@
 #include "base/redirected_fd.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
+#include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
 #include "host/display.h"
@@ -63,6 +64,7 @@ private:
     void continued();
     void handleInput(const DisplayInput& input);
     void handleScreen();
+    void draw();
     void endInput();
     void stopChild(int status);
     void resize();
@@ -76,6 +78,7 @@ private:
     SharedConsole shared_;
     std::unique_ptr<Face> face_;  // outlives the audio output
     Display* display_;            // the face's
+    ScreenFrame frame_;           // the console's picture, copied once a frame
     MessageCollector messages_;
     std::unique_ptr<AudioOutput> audio_;
     pid_t child_ = -1;
@@ -114,7 +117,7 @@ Expected<void> ConsoleHost::setUp() {
     std::fflush(stderr);
     stderrToMessages_.emplace(STDERR_FILENO, messageWrite.get());
     bellsSeen_ = shared_.memory().bellCount.load();
-    display_->draw(shared_.memory());
+    draw();
     return {};
 }
 
@@ -157,7 +160,8 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    display_->drawLast(shared_.memory());
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->drawLast(frame_);
     std::string lastLines;
     if (memoryDamaged_) lastLines += name_ + ": the console's memory is damaged\n";
     int status = 1;
@@ -206,7 +210,7 @@ void ConsoleHost::loop() {
         if (fds[0].revents & POLLIN)
             handleScreen();
         else if (wake.redraw)
-            display_->draw(shared_.memory());
+            draw();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);
@@ -263,7 +267,7 @@ void ConsoleHost::stopHost(int sig) {
         return;
     }
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 // Continued after a stop the host could not see coming (SIGSTOP).
@@ -274,7 +278,7 @@ void ConsoleHost::continued() {
     }
     kill(child_, SIGCONT);
     display_->resumed();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 void ConsoleHost::stopChild(int status) {
@@ -331,7 +335,7 @@ void ConsoleHost::handleScreen() {
     }
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
-    display_->draw(mem);
+    draw();
     startAudio();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
@@ -342,9 +346,16 @@ void ConsoleHost::handleScreen() {
     }
 }
 
+// The console's picture copied from the memory once, the display drawing
+// from that copy alone.
+void ConsoleHost::draw() {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->draw(frame_);
+}
+
 void ConsoleHost::resize() {
     display_->resized();
-    display_->draw(shared_.memory());
+    draw();
 }
 
 }  // namespace

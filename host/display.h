@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/expected.h"
-#include "console/console_memory.h"
 #include "console/key_event.h"
+#include "console/screen_frame.h"
 
 namespace zel {
 
@@ -50,11 +50,12 @@ public:
     // Gives the terminal back or closes the window. Safe to call more than once.
     virtual void stop() = 0;
 
-    // Shows the visible page; cheap when nothing changed since the last call.
-    virtual void draw(const ConsoleMemory& memory) = 0;
+    // Shows the frame the host copied from the console memory; cheap when
+    // nothing changed since the last call.
+    virtual void draw(const ScreenFrame& frame) = 0;
     // The session's last picture, just before the display stops: drawn even
     // where the last frame still waits to be taken.
-    virtual void drawLast(const ConsoleMemory& memory) { draw(memory); }
+    virtual void drawLast(const ScreenFrame& frame) { draw(frame); }
     virtual void ringBell() = 0;
     // The terminal changed size (SIGWINCH): the next draw starts afresh.
     virtual void resized() = 0;

@@ -33,21 +33,6 @@ bool glyphBlank(const CodePageGlyphs& glyphs, std::uint8_t code) {
 
 std::uint32_t textRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }
 
-ScreenPicture pictureOf(const ConsoleMemory& mem) {
-    ScreenPicture p;
-    const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) p.cells[r][c] = mem.cells[page][r][c];
-    p.cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
-    const PageCursor pc = mem.cursor[page];
-    p.cursorRow = std::clamp<int>(pc.row, 1, kRows) - 1;
-    p.cursorCol = std::clamp<int>(pc.col, 1, kCols) - 1;  // column 40 in the line-full state
-    p.cursorStart = mem.cursorStartLine;
-    p.cursorEnd = mem.cursorEndLine;
-    p.border = mem.borderColor.load(std::memory_order_relaxed) & 15;
-    return p;
-}
-
 namespace {
 
 // For each cell along the axis, the frame pixels its picture pixels reach.
@@ -99,7 +84,7 @@ void scaleInto(const Frame& source, int originX, int originY, const FrameLayout&
 }
 
 // One cell at the picture's own size, into `source` at (x, y).
-void drawCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look, Frame& source,
+void drawCell(const ScreenFrame& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look, Frame& source,
               int x0, int y0) {
     const Cell cell = p.cells[row][col];
     const std::uint32_t fg = shown(textRgb(attrFg(cell.attr)), look);
@@ -197,7 +182,7 @@ std::pair<int, int> framePixelOf(const FrameLayout& l, int x, int y) {
     return {l.left + middle(x, l.pictureWidth, kPictureWidth), l.top + middle(y, l.pictureHeight, kPictureHeight)};
 }
 
-void renderCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+void renderCell(const ScreenFrame& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
                 const FrameLayout& l, Frame& frame) {
     // The cell and its neighbours at the picture's own size: the cell's
     // blended edges take their other colour from them.
@@ -212,18 +197,18 @@ void renderCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, i
     scaleInto(source, c0 * kCellPixels, r0 * kCellPixels, l, cellRect(l, row, col), frame);
 }
 
-void renderPictureCell(const ScreenPicture& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+void renderPictureCell(const ScreenFrame& p, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
                        Frame& picture) {
     drawCell(p, glyphs, row, col, look, picture, col * kCellPixels, row * kCellPixels);
 }
 
-void renderPicture(const ScreenPicture& p, const CodePageGlyphs& glyphs, const Look& look, Frame& frame) {
+void renderPicture(const ScreenFrame& p, const CodePageGlyphs& glyphs, const Look& look, Frame& frame) {
     frame = Frame(kPictureWidth, kPictureHeight);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) drawCell(p, glyphs, r, c, look, frame, c * kCellPixels, r * kCellPixels);
 }
 
-void renderFrame(const ScreenPicture& p, const CodePageGlyphs& glyphs, const Look& look, const FrameLayout& l,
+void renderFrame(const ScreenFrame& p, const CodePageGlyphs& glyphs, const Look& look, const FrameLayout& l,
                  Frame& frame) {
     std::fill(frame.pixels.begin(), frame.pixels.end(), shown(textRgb(p.border), look));
     Frame source;
@@ -231,7 +216,7 @@ void renderFrame(const ScreenPicture& p, const CodePageGlyphs& glyphs, const Loo
     scaleInto(source, 0, 0, l, PixelRect{l.left, l.top, l.pictureWidth, l.pictureHeight}, frame);
 }
 
-std::vector<std::pair<int, int>> blinkingCells(const ScreenPicture& p, const CodePageGlyphs& glyphs) {
+std::vector<std::pair<int, int>> blinkingCells(const ScreenFrame& p, const CodePageGlyphs& glyphs) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {

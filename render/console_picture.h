@@ -1,5 +1,5 @@
-// The window display's picture, drawn without the window: the visible page
-// of the console memory as pixels in an RGB buffer. Plain computations,
+// The window display's picture, drawn without the window: a frame of the
+// console (console/screen_frame.h) as pixels in an RGB buffer. Plain computations,
 // used by the window display and its tests.
 //
 // - The picture is drawn first at its own size, 640 x 400: a cell is
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "console/console_memory.h"
+#include "console/screen_frame.h"
 #include "render/code_page_glyphs.h"
 
 namespace zel {
@@ -37,18 +38,6 @@ inline constexpr int kPictureHeight = kRows * kCellPixels;  // 400
 
 // The colour 0-15 as 0xRRGGBB.
 std::uint32_t textRgb(int colour);
-
-// What the window shows, taken from the console memory in one go.
-struct ScreenPicture {
-    Cell cells[kRows][kCols];
-    bool cursorShown = false;
-    int cursorRow = 0;  // 0-based cell of the cursor
-    int cursorCol = 0;
-    int cursorStart = 2;  // scan lines
-    int cursorEnd = 10;
-    int border = 0;
-};
-ScreenPicture pictureOf(const ConsoleMemory& memory);
 
 // Where a pixel of the frame takes its colour from, along one axis: the
 // picture's pixel a, blended with its pixel b by weight / 256.
@@ -128,21 +117,21 @@ struct Look {
 };
 
 // The picture at its own size (a 640 x 400 frame).
-void renderPicture(const ScreenPicture& picture, const CodePageGlyphs& glyphs, const Look& look, Frame& frame);
+void renderPicture(const ScreenFrame& picture, const CodePageGlyphs& glyphs, const Look& look, Frame& frame);
 // One cell of the picture at its own size, into a 640 x 400 frame (the
 // browser's page scales the picture itself).
-void renderPictureCell(const ScreenPicture& picture, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+void renderPictureCell(const ScreenFrame& picture, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
                        Frame& picture640x400);
 // The whole frame: the border colour around the picture.
-void renderFrame(const ScreenPicture& picture, const CodePageGlyphs& glyphs, const Look& look,
-                 const FrameLayout& layout, Frame& frame);
+void renderFrame(const ScreenFrame& picture, const CodePageGlyphs& glyphs, const Look& look, const FrameLayout& layout,
+                 Frame& frame);
 // One cell (with the cursor, when it stands there): the frame pixels of
 // its cellRect.
-void renderCell(const ScreenPicture& picture, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
+void renderCell(const ScreenFrame& picture, const CodePageGlyphs& glyphs, int row, int col, const Look& look,
                 const FrameLayout& layout, Frame& frame);
 
 // The cells whose look depends on the blink phase: blinking cells with a
 // visible glyph, and the cursor's cell when it is shown.
-std::vector<std::pair<int, int>> blinkingCells(const ScreenPicture& picture, const CodePageGlyphs& glyphs);
+std::vector<std::pair<int, int>> blinkingCells(const ScreenFrame& picture, const CodePageGlyphs& glyphs);
 
 }  // namespace zel

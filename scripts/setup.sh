@@ -18,7 +18,7 @@ play=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-tidy-14 clang-format-14
-  tmux xvfb xdotool sox ccache
+  tmux xvfb xdotool sox ccache ncurses-term
   bsdgames python3-pyte
   appstream desktop-file-utils man-db
   openbox wmctrl x11-utils

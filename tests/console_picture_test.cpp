@@ -22,8 +22,8 @@ CodePageGlyphs testGlyphs() {
     return g;
 }
 
-ScreenPicture blankPicture() {
-    ScreenPicture p;
+ScreenFrame blankPicture() {
+    ScreenFrame p;
     for (auto& row : p.cells)
         for (auto& c : row) c = Cell{32, makeAttr(7, 0, false)};
     return p;
@@ -34,7 +34,7 @@ struct Rendered {
 };
 
 // The picture at its own size, 640 x 400.
-Rendered render(const ScreenPicture& p, Look look = {}) {
+Rendered render(const ScreenFrame& p, Look look = {}) {
     Rendered r;
     renderPicture(p, testGlyphs(), look, r.frame);
     return r;
@@ -45,7 +45,7 @@ struct Framed {
     Frame frame;
 };
 
-Framed renderFramed(const ScreenPicture& p, int width, int height, Look look = {}) {
+Framed renderFramed(const ScreenFrame& p, int width, int height, Look look = {}) {
     Framed r{frameLayout(width, height), Frame(width, height)};
     renderFrame(p, testGlyphs(), look, r.layout, r.frame);
     return r;
@@ -58,8 +58,8 @@ bool isTextColour(std::uint32_t rgb) {
 }
 
 // A picture with something in every cell: glyphs, colours, blinking.
-ScreenPicture busyPicture() {
-    ScreenPicture p = blankPicture();
+ScreenFrame busyPicture() {
+    ScreenFrame p = blankPicture();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             p.cells[r][c] = Cell{static_cast<std::uint8_t>((r + c) % 3 == 0 ? '#' : 'A'),
@@ -128,7 +128,7 @@ testing::AssertionResult layoutInside(const FrameLayout& l, int width, int heigh
 // whole frame where `whole`: nothing outside the picture's rectangle but
 // the border, or, without the whole frame, what was there before.
 void expectDrawnInside(int width, int height, bool whole = true) {
-    const ScreenPicture p = busyPicture();
+    const ScreenFrame p = busyPicture();
     const FrameLayout l = frameLayout(width, height);
     constexpr std::uint32_t kUntouched = 0x123456;  // no text colour
     Frame frame(width, height);
@@ -237,7 +237,7 @@ TEST(WindowRender, FractionalScalesStaySharp) {
 }
 
 TEST(WindowRender, PictureScaledIntoTheBorderColour) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.border = 2;
     p.cells[0][0] = Cell{'#', makeAttr(15, 0, false)};
     // 1500 x 950: the picture 1264 x 948 at (118, 1).
@@ -265,7 +265,7 @@ TEST(WindowRender, PictureScaledIntoTheBorderColour) {
 }
 
 TEST(WindowRender, OneCellDrawnAgainAsTheWholeFrameDrawsIt) {
-    ScreenPicture p = busyPicture();
+    ScreenFrame p = busyPicture();
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1366, 768}, std::pair{1501, 949}, std::pair{640, 480}}) {
         Framed r = renderFramed(p, w, h, Look{true, false});
         // The blink phase turns; only the blinking cells are drawn again.
@@ -283,7 +283,7 @@ TEST(WindowRender, OneCellDrawnAgainAsTheWholeFrameDrawsIt) {
 }
 
 TEST(WindowRender, GlyphPixelsDoubledAcrossInTheCellsColours) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.cells[0][0] = Cell{'A', makeAttr(14, 1, false)};
     p.cells[2][3] = Cell{'A', makeAttr(12, 4, false)};
     const Rendered r = render(p);
@@ -304,7 +304,7 @@ TEST(WindowRender, GlyphPixelsDoubledAcrossInTheCellsColours) {
 }
 
 TEST(WindowRender, BlinkingTextShowsOnlyInTheOnPhase) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.cells[0][0] = Cell{'#', makeAttr(14, 4, true)};
     p.cells[0][1] = Cell{'#', makeAttr(14, 4, false)};
     const Rendered on = render(p, Look{true, false});
@@ -315,7 +315,7 @@ TEST(WindowRender, BlinkingTextShowsOnlyInTheOnPhase) {
 }
 
 TEST(WindowRender, CursorCoversItsScanLinesInTheForegroundColour) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.cells[3][4] = Cell{'A', makeAttr(10, 1, false)};
     p.cursorShown = true;
     p.cursorRow = 3;
@@ -347,7 +347,7 @@ TEST(WindowRender, CursorCoversItsScanLinesInTheForegroundColour) {
 }
 
 TEST(WindowRender, BellFlashTurnsEveryColourOver) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.border = 1;
     p.cells[0][0] = Cell{'#', makeAttr(14, 0, false)};
     const Framed r = renderFramed(p, 840, 480, Look{true, true});
@@ -365,7 +365,7 @@ TEST(WindowRender, PictureOfTheVisiblePage) {
     mem.cursorStartLine = 0;
     mem.cursorEndLine = 7;
     mem.borderColor = 17;
-    const ScreenPicture p = pictureOf(mem);
+    const ScreenFrame p = screenFrameOf(mem);
     EXPECT_EQ(p.cells[0][0].ch, 'Q');
     EXPECT_EQ(p.cells[0][0].attr, makeAttr(4, 2, true));
     EXPECT_TRUE(p.cursorShown);
@@ -377,7 +377,7 @@ TEST(WindowRender, PictureOfTheVisiblePage) {
 }
 
 TEST(WindowRender, BlinkingCellsAreTheOnesTheBlinkPhaseChanges) {
-    ScreenPicture p = blankPicture();
+    ScreenFrame p = blankPicture();
     p.cells[0][0] = Cell{'#', makeAttr(14, 0, true)};
     p.cells[0][1] = Cell{' ', makeAttr(14, 0, true)};  // nothing shows that could blink
     p.cells[0][2] = Cell{'#', makeAttr(3, 3, true)};   // foreground as background

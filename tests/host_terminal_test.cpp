@@ -121,10 +121,7 @@ protected:
         xterm_ = caps("xterm-256color");
         picture_ = std::make_unique<TerminalPicture>(xterm_, ColourDepth::Sixteen);
     }
-    const std::string& next() {
-        mem_->screenGeneration.fetch_add(1);
-        return picture_->frame(*mem_, size_);
-    }
+    const std::string& next() { return picture_->frame(screenFrameOf(*mem_), size_); }
     void put(int row, int col, std::uint8_t ch, std::uint8_t attr) { mem_->cells[0][row][col] = Cell{ch, attr}; }
 
     TerminalCaps xterm_;

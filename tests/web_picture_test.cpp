@@ -20,7 +20,7 @@ void expectWholePicture(const WebPicture& picture, const ConsoleMemory& mem, con
     Frame whole;
     Look look;
     look.blinkOn = blinkOn;
-    renderPicture(pictureOf(mem), glyphs, look, whole);
+    renderPicture(screenFrameOf(mem), glyphs, look, whole);
     int wrong = 0;
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x) {

@@ -34,7 +34,7 @@ public:
     std::vector<std::string> said;
 
     void look() {
-        if (reader.update(pictureOf(memory())) && !reader.words().empty()) said.push_back(reader.words());
+        if (reader.update(screenFrameOf(memory())) && !reader.words().empty()) said.push_back(reader.words());
     }
     void waitForInput(std::uint32_t seen, std::int64_t deadlineNs) override {
         look();
@@ -67,7 +67,7 @@ struct GameRun {
             next();
         };
     }
-    RungView rung() { return fieldView(pictureOf(platform.memory())).rung; }
+    RungView rung() { return fieldView(screenFrameOf(platform.memory())).rung; }
     int answer() {
         const RungView r = rung();
         const int a = std::stoi(r.top);
@@ -234,7 +234,7 @@ TEST(ScreenReader, AnnouncesTheMenu) {
     ScreenReader reader;
     std::vector<std::string> said;
     for (const menu_test::Screen& s : world.platform.waits) {
-        ScreenPicture p;
+        ScreenFrame p;
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
                 p.cells[r][c] = s.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
@@ -252,7 +252,7 @@ TEST(ScreenReader, AnnouncesTheMenu) {
 
 // A picture drawn by hand: text at a place in colours, on into the next
 // row past column 40.
-void put(ScreenPicture& p, int row, int col, const std::string& utf8, int fg = 7, int bg = 0, bool blink = false) {
+void put(ScreenFrame& p, int row, int col, const std::string& utf8, int fg = 7, int bg = 0, bool blink = false) {
     const std::string codes = cp437(utf8);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const int at = (row - 1) * kCols + col - 1 + static_cast<int>(i);
@@ -277,7 +277,7 @@ TEST(ScreenText, LeavesTheLinesOutAndKeepsTheWords) {
         {"the slate's rule", 4, "───", ""},
     };
     for (const Case& c : cases) {
-        ScreenPicture p;
+        ScreenFrame p;
         put(p, 5, c.col, c.cells);
         const ScreenRows rows = screenRows(p);
         EXPECT_EQ(rows[4], c.text) << c.what;
@@ -290,42 +290,42 @@ TEST(ScreenText, LeavesTheLinesOutAndKeepsTheWords) {
 
 // The screens between the programs, and a disk's message over one.
 TEST(Announcements, NamesTheScreensBetweenThePrograms) {
-    ScreenPicture wait;
+    ScreenFrame wait;
     put(wait, 10, 14, "Please Wait!", 14, 0, true);
-    ScreenPicture disk = wait;
+    ScreenFrame disk = wait;
     put(disk, 10, 1, "Disk not Ready...Insert disk and close    drive door, and type any key: ", 4, 0, true);
-    ScreenPicture fault;
+    ScreenFrame fault;
     put(fault, 1, 1, "File not found");
     put(fault, 2, 1, "Hit any key to return to system");
     EXPECT_EQ(describeScreen(wait), "Please Wait!");
     EXPECT_EQ(announce(wait, disk), "Disk not Ready...Insert disk and close drive door, and type any key:");
     EXPECT_EQ(describeScreen(fault), "File not found. Hit any key to return to system.");
-    EXPECT_EQ(describeScreen(ScreenPicture{}), "");
+    EXPECT_EQ(describeScreen(ScreenFrame{}), "");
 }
 
 // Changes seen in one picture where the page drew once for several steps
 // (a pupil typing faster than the frames come).
 TEST(Announcements, ChangesSeenTogether) {
-    ScreenPicture field;
+    ScreenFrame field;
     put(field, 24, 1, "F2 = MENU");
     put(field, 24, 30, "Esc = QUIT");
     put(field, 21, 13, "║47║+║38║", 2, 1);
-    ScreenPicture typed = field;
+    ScreenFrame typed = field;
     put(typed, 21, 24, "85", 2, 0);
-    ScreenPicture climbed = typed;
+    ScreenFrame climbed = typed;
     put(climbed, 21, 24, " 85", 2, 0);
     put(climbed, 19, 13, "║12║-║10║", 2, 1);
     put(climbed, 5, 31, "100.0", 1, 2);
     put(climbed, 9, 32, "  1", 2, 4);
-    ScreenPicture missed = field;
+    ScreenFrame missed = field;
     put(missed, 21, 13, "║33║+║10║", 2, 1);
     put(missed, 5, 31, "  0.0", 1, 2);
     put(missed, 9, 32, "  1", 2, 4);
-    ScreenPicture blinkOff = typed;  // the picture does not hold the phase: same cells
+    ScreenFrame blinkOff = typed;  // the picture does not hold the phase: same cells
     struct Case {
         const char* what;
-        const ScreenPicture& before;
-        const ScreenPicture& after;
+        const ScreenFrame& before;
+        const ScreenFrame& after;
         const char* said;
     };
     const Case cases[] = {

@@ -70,7 +70,7 @@ long correctOf(const FieldView& v) {
 }
 
 // Where the slate's cursor waits, when it is shown in the slate area.
-std::string slatePrompt(const ScreenPicture& p, char sign) {
+std::string slatePrompt(const ScreenFrame& p, char sign) {
     if (!p.cursorShown) return {};
     const int row = p.cursorRow + 1;
     const int col = p.cursorCol + 1;
@@ -83,7 +83,7 @@ std::string slatePrompt(const ScreenPicture& p, char sign) {
     return {};
 }
 
-std::string helpWords(const ScreenPicture& p) {
+std::string helpWords(const ScreenFrame& p) {
     Words w;
     // A first page has its heading between two bars of blocks on rows 1
     // and 3; a second page starts its text on row 1.
@@ -95,7 +95,7 @@ std::string helpWords(const ScreenPicture& p) {
     return w.take();
 }
 
-std::string menuWords(const ScreenPicture& p) {
+std::string menuWords(const ScreenFrame& p) {
     Words w;
     w.add(cellText(p, 2, 10, 22));
     w.add(cellText(p, 4, 10, 22) + " " + cellText(p, 6, 10, 22));
@@ -108,7 +108,7 @@ std::string menuWords(const ScreenPicture& p) {
     return w.take();
 }
 
-bool filled(const ScreenPicture& p, int row, int col) {
+bool filled(const ScreenFrame& p, int row, int col) {
     const std::uint8_t ch = p.cells[row - 1][col - 1].ch;
     return ch != ' ' && ch != 0 && !isDrawingCharacter(ch);
 }
@@ -121,7 +121,7 @@ constexpr int kRunOnFrom = 36;
 constexpr int kRunOnTo = 5;
 class Lines {
 public:
-    explicit Lines(const ScreenPicture& p) : p_(p) {}
+    explicit Lines(const ScreenFrame& p) : p_(p) {}
     void add(int row, int first, int last) {
         const std::string text = cellText(p_, row, first, last - first + 1);
         if (text.empty()) return;
@@ -142,19 +142,19 @@ public:
     }
 
 private:
-    const ScreenPicture& p_;
+    const ScreenFrame& p_;
     Words words_;
     std::string pending_;
     bool runsOn_ = false;
 };
 
-std::string allText(const ScreenPicture& p) {
+std::string allText(const ScreenFrame& p) {
     Lines lines(p);
     for (int r = 1; r <= kRows; ++r) lines.add(r, 1, kCols);
     return lines.take();
 }
 
-std::string fieldWords(const ScreenPicture& p) {
+std::string fieldWords(const ScreenFrame& p) {
     const FieldView v = fieldView(p);
     Words w;
     if (v.rung.row != 0) w.add(problemWords(v.rung));
@@ -168,7 +168,7 @@ std::string fieldWords(const ScreenPicture& p) {
 
 // The text that appeared on each row: the cells from the first to the last
 // that changed.
-std::string changedText(const ScreenPicture& before, const ScreenPicture& after) {
+std::string changedText(const ScreenFrame& before, const ScreenFrame& after) {
     Lines lines(after);
     for (int r = 0; r < kRows; ++r) {
         int first = -1;
@@ -218,7 +218,7 @@ void slateWords(const SlateView& b, const SlateView& a, char sign, Words& w) {
     }
 }
 
-std::string fieldChange(const ScreenPicture& before, const ScreenPicture& after) {
+std::string fieldChange(const ScreenFrame& before, const ScreenFrame& after) {
     const FieldView b = fieldView(before);
     const FieldView a = fieldView(after);
     Words w;
@@ -271,7 +271,7 @@ std::string fieldChange(const ScreenPicture& before, const ScreenPicture& after)
 
 }  // namespace
 
-std::string describeScreen(const ScreenPicture& p) {
+std::string describeScreen(const ScreenFrame& p) {
     switch (screenKind(p)) {
         case ScreenKind::Blank: return {};
         case ScreenKind::Title: {
@@ -289,7 +289,7 @@ std::string describeScreen(const ScreenPicture& p) {
     return {};
 }
 
-std::string announce(const ScreenPicture& before, const ScreenPicture& after) {
+std::string announce(const ScreenFrame& before, const ScreenFrame& after) {
     const ScreenKind was = screenKind(before);
     const ScreenKind now = screenKind(after);
     if (now != was) return describeScreen(after);

@@ -26,9 +26,9 @@ namespace zel {
 
 // The words for the change from before to after; empty when there is
 // nothing to say.
-std::string announce(const ScreenPicture& before, const ScreenPicture& after);
+std::string announce(const ScreenFrame& before, const ScreenFrame& after);
 
 // The words for a picture on its own, as when it has just come into view.
-std::string describeScreen(const ScreenPicture& picture);
+std::string describeScreen(const ScreenFrame& picture);
 
 }  // namespace zel

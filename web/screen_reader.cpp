@@ -5,7 +5,7 @@
 namespace zel {
 namespace {
 
-bool samePicture(const ScreenPicture& a, const ScreenPicture& b) {
+bool samePicture(const ScreenFrame& a, const ScreenFrame& b) {
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             if (a.cells[r][c].ch != b.cells[r][c].ch || a.cells[r][c].attr != b.cells[r][c].attr) return false;
@@ -14,7 +14,7 @@ bool samePicture(const ScreenPicture& a, const ScreenPicture& b) {
 
 }  // namespace
 
-bool ScreenReader::update(const ScreenPicture& now) {
+bool ScreenReader::update(const ScreenFrame& now) {
     if (seen_ && samePicture(now, last_)) {
         words_.clear();
         return false;

@@ -16,7 +16,7 @@ class ScreenReader {
 public:
     // Reads a picture; true when its rows' text changed or there is
     // something to say.
-    bool update(const ScreenPicture& now);
+    bool update(const ScreenFrame& now);
 
     // The rows of the last picture, each ended by a line feed.
     const std::string& rowsText() const { return rowsText_; }
@@ -24,7 +24,7 @@ public:
     const std::string& words() const { return words_; }
 
 private:
-    ScreenPicture last_;
+    ScreenFrame last_;
     bool seen_ = false;
     std::string rowsText_;
     std::string words_;

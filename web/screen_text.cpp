@@ -9,7 +9,7 @@ bool isDrawingCharacter(std::uint8_t code) {
     return code >= 176 && code <= 223;
 }
 
-std::string cellText(const ScreenPicture& picture, int row, int col, int n) {
+std::string cellText(const ScreenFrame& picture, int row, int col, int n) {
     std::string out;
     bool blank = false;
     for (int c = col; c < col + n && c <= kCols; ++c) {
@@ -25,7 +25,7 @@ std::string cellText(const ScreenPicture& picture, int row, int col, int n) {
     return out;
 }
 
-ScreenRows screenRows(const ScreenPicture& picture) {
+ScreenRows screenRows(const ScreenFrame& picture) {
     ScreenRows rows;
     for (int r = 1; r <= kRows; ++r) rows[static_cast<std::size_t>(r - 1)] = cellText(picture, r, 1, kCols);
     return rows;

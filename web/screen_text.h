@@ -24,9 +24,9 @@ bool isDrawingCharacter(std::uint8_t code);
 
 // n cells of a row from col (both 1-based) as UTF-8, drawing characters as
 // blanks, blanks collapsed, trimmed.
-std::string cellText(const ScreenPicture& picture, int row, int col, int n);
+std::string cellText(const ScreenFrame& picture, int row, int col, int n);
 
 // The 25 rows, as above.
-ScreenRows screenRows(const ScreenPicture& picture);
+ScreenRows screenRows(const ScreenFrame& picture);
 
 }  // namespace zel

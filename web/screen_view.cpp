@@ -5,10 +5,10 @@
 namespace zel {
 namespace {
 
-const Cell& at(const ScreenPicture& p, int row, int col) { return p.cells[row - 1][col - 1]; }
+const Cell& at(const ScreenFrame& p, int row, int col) { return p.cells[row - 1][col - 1]; }
 
 // The codes of n cells from (row, col), as they stand.
-std::string raw(const ScreenPicture& p, int row, int col, int n) {
+std::string raw(const ScreenFrame& p, int row, int col, int n) {
     std::string out;
     for (int c = col; c < col + n && c <= kCols; ++c) out.push_back(static_cast<char>(at(p, row, c).ch));
     return out;
@@ -20,7 +20,7 @@ bool twoDigits(const std::string& s) {
     return s.size() == 2 && isDigit(static_cast<std::uint8_t>(s[0])) && isDigit(static_cast<std::uint8_t>(s[1]));
 }
 
-bool blank(const ScreenPicture& p) {
+bool blank(const ScreenFrame& p) {
     for (const auto& row : p.cells)
         for (const Cell& c : row)
             if (c.ch != ' ' && c.ch != 0) return false;
@@ -29,7 +29,7 @@ bool blank(const ScreenPicture& p) {
 
 }  // namespace
 
-ScreenKind screenKind(const ScreenPicture& p) {
+ScreenKind screenKind(const ScreenFrame& p) {
     if (raw(p, 24, 1, 9) == "F2 = MENU" && raw(p, 24, 30, 10) == "Esc = QUIT") return ScreenKind::Playing;
     for (int col : {22, 23}) {
         const std::string prompt = raw(p, 25, col, 16);
@@ -42,7 +42,7 @@ ScreenKind screenKind(const ScreenPicture& p) {
     return ScreenKind::Other;
 }
 
-FieldView fieldView(const ScreenPicture& p) {
+FieldView fieldView(const ScreenFrame& p) {
     FieldView v;
     for (int row = 3; row <= 21; row += 2) {
         const std::string top = raw(p, row, 14, 2);

@@ -57,8 +57,8 @@ struct FieldView {
     SlateView slate;
 };
 
-ScreenKind screenKind(const ScreenPicture& picture);
-FieldView fieldView(const ScreenPicture& picture);
+ScreenKind screenKind(const ScreenFrame& picture);
+FieldView fieldView(const ScreenFrame& picture);
 
 // The rung's number counted from the bottom: row 21 is 1, row 3 is 10.
 inline int rungNumber(int row) { return (21 - row) / 2 + 1; }

@@ -68,7 +68,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zel_paint(WebSession* s, int blinkOn, i
 EMSCRIPTEN_KEEPALIVE const std::int32_t* zel_read_screen(WebSession* s) {
     zel::ScreenReader& reader = s->reader();
     std::int32_t* out = s->readInfo();
-    out[0] = reader.update(zel::pictureOf(s->platform().memory())) ? 1 : 0;
+    out[0] = reader.update(zel::screenFrameOf(s->platform().memory())) ? 1 : 0;
     out[1] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(reader.rowsText().c_str()));
     out[2] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(reader.words().c_str()));
     return out;

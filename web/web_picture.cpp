@@ -6,9 +6,7 @@
 namespace zel {
 namespace {
 
-bool sameCell(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
-
-bool sameCursor(const ScreenPicture& a, const ScreenPicture& b) {
+bool sameCursor(const ScreenFrame& a, const ScreenFrame& b) {
     return a.cursorShown == b.cursorShown && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
            a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd;
 }
@@ -51,7 +49,7 @@ void WebPicture::drawCell(int row, int col, bool blinkOn, PaintedRect& dirty) {
 }
 
 PaintedRect WebPicture::paint(const ConsoleMemory& memory, bool blinkOn, bool everything) {
-    const ScreenPicture now = pictureOf(memory);
+    const ScreenFrame now = screenFrameOf(memory);
     bool redraw[kRows][kCols] = {};
     if (everything || !drawn_) {
         for (auto& row : redraw) std::fill(std::begin(row), std::end(row), true);

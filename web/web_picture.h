@@ -41,7 +41,7 @@ private:
     const CodePageGlyphs& glyphs_;
     Frame frame_;
     std::vector<std::uint8_t> rgba_;
-    ScreenPicture last_;
+    ScreenFrame last_;
     bool lastBlinkOn_ = true;
     bool drawn_ = false;
     bool blinks_ = false;

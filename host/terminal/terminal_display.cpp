@@ -226,7 +226,7 @@ void TerminalDisplay::ringBell() {
     if (taken_) output_->write(caps_.audibleBell);
 }
 
-void TerminalDisplay::draw(const ConsoleMemory& mem) {
+void TerminalDisplay::draw(const ScreenFrame& frame) {
     if (picture_ == nullptr || !taken_) return;
     // One frame at a time: while the last one waits for the terminal the
     // picture waits in the memory, and is drawn once the terminal takes it.
@@ -234,13 +234,13 @@ void TerminalDisplay::draw(const ConsoleMemory& mem) {
         drawWanted_ = true;
         return;
     }
-    output_->write(picture_->frame(mem, size_));
+    output_->write(picture_->frame(frame, size_));
 }
 
-void TerminalDisplay::drawLast(const ConsoleMemory& mem) {
+void TerminalDisplay::drawLast(const ScreenFrame& frame) {
     if (output_ != nullptr && output_->waiting()) output_->finish(monotonicNs() + kGiveBackTimeLimitNs / 2);
     drawWanted_ = false;
-    draw(mem);
+    draw(frame);
 }
 
 }  // namespace zel

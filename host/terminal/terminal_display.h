@@ -53,12 +53,12 @@ public:
     // The host goes on after a stop: the terminal is set up again.
     void resumed() override;
     bool inForeground() const override;
-    // Shows the visible page (or the size request); cheap when nothing
-    // changed since the last call.
-    void draw(const ConsoleMemory& memory) override;
+    // Shows the frame (or the size request); cheap when nothing changed
+    // since the last call.
+    void draw(const ScreenFrame& frame) override;
     // After the frame that waits (for at most half the time giving the
     // terminal back may take: a terminal that stopped reading gets no more).
-    void drawLast(const ConsoleMemory& memory) override;
+    void drawLast(const ScreenFrame& frame) override;
     void ringBell() override;
 
     // Polls the host's descriptors and standard input together.

@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -106,20 +107,24 @@ int TerminalPicture::blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacem
     return from;
 }
 
-bool TerminalPicture::clearedPage(const Cell (&cells)[kRows][kCols], const ScreenPlacement& at) {
+bool TerminalPicture::drawnAs(int row, const Cell (&cells)[kCols]) const {
+    return drawnKnown_ && sameRow(drawn_.cells[row], cells);
+}
+
+bool TerminalPicture::clearedPage(const ScreenFrame& now, const ScreenPlacement& at) {
     if (caps_.clearAll.empty()) return false;
+    const auto& cells = now.cells;
     Pen pen;
     bool changed = false;
     for (int r = 0; r < kRows; ++r) {
         Pen rowPen;
         if (blankRunFrom(cells[r], at, rowPen) != 0 || (r > 0 && !(rowPen == pen))) return false;
         pen = rowPen;
-        changed = changed || !drawn_.rowIs(r, cells[r]);
+        changed = changed || !drawnAs(r, cells[r]);
     }
     const bool margins = at.top > 0 || at.left > 0 || kRows < size_.rows || kCols * at.cellWidth < size_.cols;
     if (!changed || (margins && !(pen == borderPen_))) return false;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) drawn_.update(r, c, cells[r][c]);
+    std::memcpy(drawn_.cells, cells, sizeof cells);
     if (erased_ && pen == borderPen_) return true;  // erased in it just now
     // The whole page blank in one colour, as after the program cleared the
     // screen: the terminal's screen erased in it.
@@ -136,7 +141,10 @@ void TerminalPicture::drawRow(int r, const Cell (&cells)[kCols], const ScreenPla
     bool blankChanged = false;
     for (int c = 0; c < kCols; ++c) {
         const Cell cell = cells[c];
-        if (!drawn_.update(r, c, cell)) continue;
+        Cell& drawn = drawn_.cells[r][c];
+        const bool changed = !drawnKnown_ || !sameCell(drawn, cell);
+        drawn = cell;
+        if (!changed) continue;
         if (c >= blankFrom) {
             blankChanged = true;
             continue;
@@ -209,43 +217,37 @@ void TerminalPicture::showCursor(bool shown) {
     cursorState_ = want;
 }
 
-const std::string& TerminalPicture::frame(const ConsoleMemory& mem, TerminalSize size) {
+const std::string& TerminalPicture::frame(const ScreenFrame& now, TerminalSize size) {
     out_.clear();
     erased_ = false;
     if (size != size_) {
         size_ = size;
         forget();
     }
-    const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
-    if (!fresh_ && generation == drawnGeneration_) return out_;
-    drawnGeneration_ = generation;
     const ScreenPlacement at = placeScreen(size.rows, size.cols);
     if (!at.fits) {
         if (fresh_) tooSmall();
         fresh_ = false;
         return out_;
     }
-    const int border = mem.borderColor.load(std::memory_order_relaxed) & 15;
+    const int border = now.border & 15;
     if (fresh_ || border != border_) {
         fill(borderStyle(border, depth_), at);
         border_ = border;
-        drawn_.forget();
+        drawnKnown_ = false;
     }
     fresh_ = false;
 
-    const int page = mem.visiblePage.load(std::memory_order_relaxed) & (kPages - 1);
-    if (!clearedPage(mem.cells[page], at))
+    if (!clearedPage(now, at))
         for (int r = 0; r < kRows; ++r)
-            if (!drawn_.rowIs(r, mem.cells[page][r])) drawRow(r, mem.cells[page][r], at);
-    drawn_.drawnAll();
-    const bool cursorShown = mem.cursorShown.load(std::memory_order_relaxed);
-    if (cursorShown) {
-        const PageCursor pc = mem.cursor[page];
-        const int row = std::clamp<int>(pc.row, 1, kRows);
-        const int col = std::clamp<int>(pc.col, 1, kCols);  // column 40 in the line-full state
-        moveTo(at.top + row - 1, at.left + (col - 1) * at.cellWidth);
+            if (!drawnAs(r, now.cells[r])) drawRow(r, now.cells[r], at);
+    drawnKnown_ = true;
+    if (now.cursorShown) {
+        const int row = std::clamp(now.cursorRow, 0, kRows - 1);
+        const int col = std::clamp(now.cursorCol, 0, kCols - 1);  // column 40 in the line-full state
+        moveTo(at.top + row, at.left + col * at.cellWidth);
     }
-    showCursor(cursorShown);
+    showCursor(now.cursorShown);
     return out_;
 }
 

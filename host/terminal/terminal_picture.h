@@ -1,16 +1,18 @@
-// The bytes that bring the terminal from the picture it shows to the
-// console's visible page (or the request for a larger terminal): only the
+// The bytes that bring the terminal from the picture it shows to a frame of
+// the console (console/screen_frame.h), or the request for a larger
+// terminal: only the
 // cells that changed, each run of them after one cursor motion, the
 // attributes and colours only where they change, the glyphs in UTF-8, the
 // cursor placed and shown or hidden. Keeps its own record of what the
-// terminal shows; plain computation, the display writes the bytes.
+// terminal shows, the frame it drew last: a cell counts as drawn only as
+// it was sent. Plain computation, the display writes the bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "console/console_memory.h"
-#include "host/terminal/drawn_cells.h"
+#include "console/screen_frame.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_layout.h"
 
@@ -24,9 +26,9 @@ public:
     // from a stop): the next frame draws everything.
     void forget();
 
-    // The bytes of the next frame on a terminal of rows x cols; empty when
-    // nothing changed since the last.
-    const std::string& frame(const ConsoleMemory& memory, TerminalSize size);
+    // The bytes that show `now` on a terminal of rows x cols; empty when
+    // it shows that already.
+    const std::string& frame(const ScreenFrame& now, TerminalSize size);
 
 private:
     struct Pen {              // the attributes and colours the terminal writes with
@@ -37,7 +39,8 @@ private:
     };
     Pen penOf(const CellStyle& style) const;
     void use(const Pen& pen);
-    bool clearedPage(const Cell (&cells)[kRows][kCols], const ScreenPlacement& at);
+    bool clearedPage(const ScreenFrame& now, const ScreenPlacement& at);
+    bool drawnAs(int row, const Cell (&cells)[kCols]) const;
     void drawRow(int row, const Cell (&cells)[kCols], const ScreenPlacement& at);
     int blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacement& at, Pen& pen) const;
     void moveTo(int row, int col);
@@ -56,10 +59,10 @@ private:
     Colours pairColours_[160]{};  // by colour pair: ANSI colours, -1 for pair 0
     Pen borderPen_;               // the margins' colours
     std::string out_;
-    DrawnCells drawn_;   // the cells the terminal shows
-    bool fresh_ = true;  // everything must be drawn again
+    ScreenFrame drawn_;        // the cells the terminal shows, as sent
+    bool drawnKnown_ = false;  // no: the screen was erased, every cell counts as changed
+    bool fresh_ = true;        // everything must be drawn again
     int border_ = -1;
-    std::uint32_t drawnGeneration_ = 0;
     TerminalSize size_;
     int cursorRow_ = -1;  // where the terminal's cursor stands; -1: unknown
     int cursorCol_ = -1;

@@ -183,12 +183,12 @@ void WindowDisplay::stop() {
     }
 }
 
-void WindowDisplay::draw(const ConsoleMemory& mem) {
+void WindowDisplay::draw(const ScreenFrame& frame) {
     if (window_ == nullptr || closed_) return;
     const std::int64_t now = monotonicNs();
     const std::int64_t phase = now / kBlinkHalfNs;
     const Look look{phase % 2 == 0, now < flashUntilNs_};
-    const std::uint32_t generation = mem.screenGeneration.load(std::memory_order_acquire);
+    const std::uint32_t generation = frame.generation;
 
     if (!fresh_ && generation == drawnGeneration_ && look.inverted == drawnFlash_) {
         if (phase == drawnPhase_) return;
@@ -210,7 +210,7 @@ void WindowDisplay::draw(const ConsoleMemory& mem) {
         frame_ = Frame(width, height);
         layout_ = frameLayout(width, height);
     }
-    picture_ = pictureOf(mem);
+    picture_ = frame;
     blinking_ = blinkingCells(picture_, glyphs_);
     renderFrame(picture_, glyphs_, look, layout_, frame_);
     drawnGeneration_ = generation;

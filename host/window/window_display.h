@@ -52,7 +52,7 @@ public:
     Expected<void> start() override;
     std::string startFailureLine(const std::string& whyNot) const override;
     void stop() override;
-    void draw(const ConsoleMemory& memory) override;
+    void draw(const ScreenFrame& frame) override;
     void ringBell() override;
     void resized() override {}  // the window reports its own size changes
     DisplayWake wait(std::span<pollfd> fds, int timeoutMs) override;
@@ -81,7 +81,7 @@ private:
     CodePageGlyphs glyphs_;
     Frame frame_;
     FrameLayout layout_;
-    ScreenPicture picture_;
+    ScreenFrame picture_;
     std::vector<std::pair<int, int>> blinking_;  // cells the blink phase changes
     bool fresh_ = true;                          // everything must be drawn again
     std::uint32_t drawnGeneration_ = 0;

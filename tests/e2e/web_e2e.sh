@@ -16,7 +16,7 @@ site=${1:?usage: web_e2e.sh SITE_DIR OUT_DIR}
 out=${2:?usage: web_e2e.sh SITE_DIR OUT_DIR}
 here=$(cd "$(dirname "$0")/../web" && pwd)
 
-[ -f "$site/index.html" ] && [ -f "$site/zelplay.wasm" ] || { echo "the page is not built in $site (emscripten missing?)"; exit 77; }
+[ -f "$site/index.html" ] && [ -f "$site/sw.js" ] || { echo "the page is not built in $site (emscripten missing?)"; exit 77; }
 command -v chromium >/dev/null 2>&1 || { echo "chromium not found"; exit 77; }
 command -v node >/dev/null 2>&1 || { echo "node not found"; exit 77; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "puppeteer-core not installed (scripts/setup.sh installs it)"; exit 77; }

@@ -63,7 +63,7 @@ try {
   const wasm = (body, status) => async (page) => {
     await page.setRequestInterception(true);
     page.on("request", (q) => {
-      if (q.url().endsWith("/zelplay.wasm")) q.respond({ status, contentType: "application/wasm", body });
+      if (/\/zelplay\.[0-9a-f]{12}\.wasm$/.test(q.url())) q.respond({ status, contentType: "application/wasm", body });
       else q.continue();
     });
   };
@@ -75,7 +75,7 @@ try {
   // zelplay.js missing.
   r = await shown("missing_js", url, async (page) => {
     await page.setRequestInterception(true);
-    page.on("request", (q) => (q.url().endsWith("/zelplay.js") ? q.respond({ status: 404, body: "" }) : q.continue()));
+    page.on("request", (q) => (/\/zelplay\.[0-9a-f]{12}\.js$/.test(q.url()) ? q.respond({ status: 404, body: "" }) : q.continue()));
   });
   await expect("missing_js", r, ["zelplay.js", "Reload"], true);
 

@@ -1,6 +1,9 @@
 // What the page's browser tests share: Debian's Chromium started headless,
 // the screen read back from the console memory, waits for what it shows,
 // and a failure that says what was on the screen and keeps a screenshot.
+import crypto from "node:crypto";
+import fs from "node:fs";
+import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -76,4 +79,43 @@ export function checks(browser, page, shots, name) {
     },
   };
   return c;
+}
+
+// A new build of the site in `dir`, laid out as the build lays one out:
+// each of `files` (page.js, zelplay.js, zelplay.wasm) changed by `marker`
+// and written under its new contents' name (page.0123456789ab.js), the
+// old build's files left beside (a copy over the old one); index.html
+// names the new ones and sw.js lists them under the build name `marker`
+// (with `stale`, with the hashes of the old contents: a copy cut short).
+// Each changed file's compressed copies are written again.
+export function newBuild(dir, marker, { files = ["page.js"], stale = false } = {}) {
+  const sha256 = (data) => crypto.createHash("sha256").update(data).digest("hex");
+  // The file, and the compressed copies that the file it replaces has.
+  const write = (name, data, like = name) => {
+    fs.writeFileSync(`${dir}/${name}`, data);
+    if (fs.existsSync(`${dir}/${like}.gz`)) fs.writeFileSync(`${dir}/${name}.gz`, zlib.gzipSync(data, { level: 9 }));
+    if (fs.existsSync(`${dir}/${like}.br`)) fs.writeFileSync(`${dir}/${name}.br`, zlib.brotliCompressSync(data));
+  };
+  let index = fs.readFileSync(`${dir}/index.html`, "utf8");
+  let sw = fs.readFileSync(`${dir}/sw.js`, "utf8");
+  for (const f of files) {
+    const [stem, ext] = f.split(".");
+    const old = new RegExp(`"(${stem}\\.[0-9a-f]{12}\\.${ext})"`).exec(index)[1];
+    const before = fs.readFileSync(`${dir}/${old}`);
+    // A wasm module takes a custom section at its end (id 0, size, name).
+    const mark = Buffer.from(marker);
+    const after =
+      ext === "wasm"
+        ? Buffer.concat([before, Buffer.from([0, mark.length + 1, mark.length]), mark])
+        : Buffer.concat([before, Buffer.from(`\n// ${marker}\n`)]);
+    const sum = sha256(after);
+    const name = `${stem}.${sum.slice(0, 12)}.${ext}`;
+    write(name, after, old);
+    index = index.replace(`"${old}"`, `"${name}"`);
+    sw = sw.replace(new RegExp(`"${old}": "[0-9a-f]+"`), `"${name}": "${stale ? sha256(before) : sum}"`);
+  }
+  write("index.html", index);
+  sw = sw.replace(/"index\.html": "[0-9a-f]+"/, `"index.html": "${sha256(index)}"`);
+  sw = sw.replace(/const kBuild = "[^"]*"/, `const kBuild = "${marker}"`);
+  write("sw.js", sw);
 }

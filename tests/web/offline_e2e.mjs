@@ -6,16 +6,13 @@
 // site each keep their own copy: a new build in one leaves the other's.
 // Usage: node offline_e2e.mjs URL SCREENSHOT_DIR SITE_DIR
 // SITE_DIR is the folder the server serves; the test changes its files.
-import crypto from "node:crypto";
 import fs from "node:fs";
-import { answerOf, checks, launch, problemOf, sleep } from "./helpers.mjs";
+import { answerOf, checks, launch, newBuild, problemOf, sleep } from "./helpers.mjs";
 
 const [url, shots, site] = process.argv.slice(2);
 const browser = await launch();
 const page = await browser.newPage();
 const c = checks(browser, page, shots, "offline_e2e");
-
-const sha256 = (data) => crypto.createHash("sha256").update(data).digest("hex");
 
 // The same build in two folders of the site, before anything is changed.
 for (const folder of ["a", "b"]) {
@@ -27,20 +24,29 @@ for (const folder of ["a", "b"]) {
 
 // A new build on the server: page.js changed, and a service worker that
 // lists it (and, unless `stale`, its new hash) under a new build name.
-function deploy(marker, { stale = false, dir = site } = {}) {
-  fs.appendFileSync(`${dir}/page.js`, `\n// ${marker}\n`);
-  let sw = fs.readFileSync(`${dir}/sw.js`, "utf8");
-  const hash = sha256(fs.readFileSync(`${dir}/page.js`));
-  if (!stale) sw = sw.replace(/("page\.js": ")[0-9a-f]+/, `$1${hash}`);
-  sw = sw.replace(/const kBuild = "[^"]*"/, `const kBuild = "${marker}"`);
-  fs.writeFileSync(`${dir}/sw.js`, sw);
-}
+const deploy = (marker, { stale = false, dir = site } = {}) => newBuild(dir, marker, { stale });
 
-const caches = () => page.evaluate(async () => (await window.caches.keys()).sort());
+// (A page that its folder's new worker has just taken over loads itself
+// again: a look that the reload cut short is tried again.)
+async function caches() {
+  for (let tries = 0; ; ++tries) {
+    try {
+      return await page.evaluate(async () => (await window.caches.keys()).sort());
+    } catch (e) {
+      if (tries === 20) throw e;
+      await sleep(250);
+    }
+  }
+}
 const origin = new URL(url).origin;
 const cacheOf = (folder, build) => `zelplay ${origin}${folder} ${build}`;
-const servedPageJs = () =>
-  page.evaluate(async () => (await (await fetch("page.js")).text()).split("\n").filter((l) => l.startsWith("// build")));
+// The marks of the page.js this page runs, as the server (or the worker)
+// gives it now.
+const pageJsMarks = async () => {
+  const src = Array.from(document.scripts).find((e) => /\/page\.[0-9a-f]{12}\.js$/.test(e.src));
+  return src ? (await (await fetch(src.src)).text()).split("\n").filter((l) => l.startsWith("// build")) : [];
+};
+const servedPageJs = () => page.evaluate(pageJsMarks);
 
 async function playOneProblem(what) {
   await page.waitForFunction(() => window.zelplay && window.zelplay.ready, { timeout: 15000 });
@@ -92,14 +98,10 @@ try {
   for (const until = Date.now() + 20000; JSON.stringify(marks) !== JSON.stringify(["// build-two"]); ) {
     if (Date.now() > until) await c.fail(`page.js after the update: ${marks}`);
     await sleep(250);
-    marks = await page
-      .evaluate(async () => {
-        const scripts = Array.from(document.scripts).map((e) => e.src);
-        const mine = !window.oldBuildsPage && window.zelplay && window.zelplay.ready &&
-          scripts.some((u) => u.endsWith("/page.js"));
-        return mine ? (await (await fetch("page.js")).text()).split("\n").filter((l) => l.startsWith("// build")) : [];
-      })
-      .catch(() => []);
+    const mine = await page
+      .evaluate(() => !window.oldBuildsPage && window.zelplay && window.zelplay.ready)
+      .catch(() => false);
+    marks = mine ? await servedPageJs().catch(() => []) : [];
   }
   if (JSON.stringify(await caches()) !== JSON.stringify([cacheOf("/", "build-two")]))
     await c.fail(`the caches after the update: ${await caches()}`);
@@ -137,7 +139,7 @@ try {
   for (const until = Date.now() + 20000; JSON.stringify(after.filter(ofB)) !== JSON.stringify([cacheOf("/b/", "build-b2")]); ) {
     if (Date.now() > until) await c.fail(`the caches after /b/'s new build: ${after}`);
     await sleep(250);
-    after = await caches().catch(() => []);
+    after = await caches();
   }
   for (const name of before.filter((n) => !ofB(n)))
     if (!after.includes(name)) await c.fail(`/b/'s new build deleted ${name}: ${after}`);

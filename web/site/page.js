@@ -613,11 +613,13 @@
         if (wanted) runSession();
       },
       onAbort: fail,
+      // The program under the name the build gave it (index.html's link).
+      locateFile: (path, folder) => (path.endsWith(".wasm") ? document.getElementById("zelplay-wasm").href : folder + path),
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
     const script = document.createElement("script");
-    script.src = "zelplay.js";
+    script.src = document.getElementById("zelplay-js").href;
     script.onerror = () =>
       showProblem("The game's files could not be loaded: zelplay.js is missing on this server, or the network " +
                   "is gone.", kServerHint, true);
