@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
 
     auto memory = std::make_unique<ConsoleMemory>();
     WallClockPlatform platform(*memory);
-    auto output =
-        std::make_unique<AudioOutput>(*memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+    auto output = std::make_unique<AudioOutput>(
+        *memory, [](SoundShared& shared, const std::atomic<std::uint32_t>* bells, const AudioDeviceLinks&) {
             SdlAudioDevice::prepare();
             std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(shared, bells);
             SdlAudioDevice::releaseThreadState();

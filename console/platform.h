@@ -49,6 +49,9 @@ public:
     // sound-tick boundaries due by now and carries out the stop, so that
     // what the speaker reads is the present state.
     virtual void runSoundPlayer() {}
+    // After the speaker has queued a sound: where no audio device plays,
+    // the real platform lets the console host know, which looks for one.
+    virtual void soundQueued() {}
 
     // Sounds the console bell once (a short tone) and returns when it ends.
     virtual void bell() = 0;

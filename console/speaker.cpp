@@ -56,6 +56,7 @@ void Speaker::waitWhileBusy() { waitFor(ticksUntilNotBusy); }
 void Speaker::queue(SoundEntry entry) {
     waitFor(ticksUntilRoom);
     appendEntry(sound_, entry);  // dropped only when no output runs at all
+    platform_.soundQueued();
 }
 
 void Speaker::playTune(std::string_view tune) {

@@ -53,6 +53,14 @@ public:
           shared_(std::move(shared)),
           face_(std::move(face)),
           display_(&face_->display()) {}
+    // A sound output's thread left inside SDL at the end (a device that
+    // would not open or close in time) may still run its code: what it
+    // needs stays loaded until the process ends.
+    ~ConsoleHost() {
+        if (audioLeftBehind_) face_->keepForLeftBehindAudio();
+    }
+    ConsoleHost(const ConsoleHost&) = delete;
+    ConsoleHost& operator=(const ConsoleHost&) = delete;
 
     int run();
 
@@ -71,7 +79,7 @@ private:
     // Gives the terminal back (or closes the window), then writes the
     // messages collected and the lines the host ends with.
     void restore(const std::string& lastLines = {});
-    void startAudio();
+    void lookForSound();
 
     std::string name_;
     std::string programFile_;
@@ -88,7 +96,9 @@ private:
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
-    bool audioLooked_ = false;
+    bool soundLooked_ = false;
+    std::uint32_t soundBellsSeen_ = 0;
+    bool audioLeftBehind_ = false;  // the output's thread was left in SDL at the end
     bool childEnded_ = false;
     bool memoryDamaged_ = false;
     int childStatus_ = 0;
@@ -121,17 +131,29 @@ Expected<void> ConsoleHost::setUp() {
     return {};
 }
 
-// After the program's first picture is on the screen, and only where a
-// device or sound server could answer; elsewhere nothing is started.
-void ConsoleHost::startAudio() {
-    if (audioLooked_) return;
-    audioLooked_ = true;
+// After the program's first picture is on the screen, and again when a
+// sound is due (a tone queued, a bell) while none plays, so that a sound
+// server that starts after the game, or comes back after it went, is heard
+// from then on; only where a device or sound server could answer, and
+// elsewhere nothing is started. While no sound is due this costs nothing.
+void ConsoleHost::lookForSound() {
+    ConsoleMemory& mem = shared_.memory();
+    const bool queued = mem.sound.deviceWanted.exchange(false, std::memory_order_acq_rel);
+    const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
+    const bool due = !soundLooked_ || queued || bells != soundBellsSeen_;
+    soundLooked_ = true;
+    soundBellsSeen_ = bells;
+    if (!due || mem.sound.audible.load(std::memory_order_acquire)) return;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
-    audio_ = std::make_unique<AudioOutput>(shared_.memory(), face_->audioOpener());
+    if (audio_)
+        audio_->lookAgain();
+    else
+        audio_ = std::make_unique<AudioOutput>(mem, face_->audioOpener());
 }
 
 void ConsoleHost::restore(const std::string& lastLines) {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
+    if (audio_ && !audio_->end()) audioLeftBehind_ = true;
     audio_.reset();
     display_->stop();
     stderrToMessages_.reset();
@@ -336,7 +358,7 @@ void ConsoleHost::handleScreen() {
     // Cleared before drawing: a change made while drawing notifies again.
     mem.screenDirty.store(false, std::memory_order_seq_cst);
     draw();
-    startAudio();
+    lookForSound();
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     if (bells != bellsSeen_) {
         bellsSeen_ = bells;

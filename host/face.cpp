@@ -5,13 +5,14 @@
 #include <cstdlib>
 
 #include "host/terminal/terminal_display.h"
+#include "host/window/audio_look.h"
 #include "host/window/sdl_module_loader.h"
 
 namespace zel {
 namespace {
 
 // In a terminal the sound output's thread loads the SDL module itself, and
-// unloads it again when it finds no device.
+// unloads it again when its device goes.
 class TerminalFace : public Face {
 public:
     Display& display() override { return display_; }
@@ -30,10 +31,13 @@ public:
     Display& display() override { return *display_; }
     AudioDeviceOpener audioOpener() override {
         sdl_->api().prepareAudio();
-        return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-            return api->openAudioDevice(shared, bells);
+        return [api = &sdl_->api()](SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                    const AudioDeviceLinks& links) -> std::unique_ptr<AudioDevice> {
+            if (!audioDeviceThere(links.stopFd)) return nullptr;
+            return api->openAudioDevice(shared, bells, links.lostFd);
         };
     }
+    void keepForLeftBehindAudio() override { (void)sdl_.release(); }
 
 private:
     std::unique_ptr<LoadedSdlModule> sdl_;  // declared first: goes last

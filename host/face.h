@@ -19,7 +19,11 @@ public:
     virtual Display& display() = 0;
     // How the session's sound output opens its device (on a thread of its
     // own); asked for on the session's thread, after the first picture.
+    // Every look is made in a process of its own first (audio_look.h).
     virtual AudioDeviceOpener audioOpener() = 0;
+    // The sound output's thread was left inside SDL at the end: what it
+    // may still run (a window's SDL module) is never unloaded.
+    virtual void keepForLeftBehindAudio() {}
 };
 
 // The terminal where standard input and output are one; from the desktop

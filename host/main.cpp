@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/console_host.h"
-#include "host/window/sdl_module_loader.h"
+#include "host/window/audio_look.h"
 #include "link/host_arguments.h"
 
 int main(int argc, char** argv) {

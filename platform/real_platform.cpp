@@ -65,6 +65,13 @@ void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
 
 void RealPlatform::runSoundPlayer() { player_.runTo(nowNs()); }
 
+void RealPlatform::soundQueued() {
+    // Once until the host has looked: a siren's 232 tones wake it once.
+    SoundShared& sound = memory().sound;
+    if (sound.playerClock.load(std::memory_order_acquire) == kPlayerOnDevice) return;
+    if (!sound.deviceWanted.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);
+}
+
 void RealPlatform::screenChanged() {
     if (!memory().screenDirty.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);
 }

@@ -26,6 +26,7 @@ public:
     // Without an audio device the program runs the player itself; it hands
     // it over to a device the host has opened at its next look.
     void runSoundPlayer() override;
+    void soundQueued() override;
     void screenChanged() override;
     void bell() override;
     void reportFatal(std::string_view message) override;

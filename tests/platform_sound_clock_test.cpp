@@ -3,8 +3,10 @@
 // end and never end early, a stop cuts the sounding entry at once, and an
 // audio device that opens meanwhile is handed the player by a program
 // asleep in a wait, carrying on with the sounding entry where the program
-// left it.
+// left it; one that goes away hands it back, and the program carries on
+// from where the device left it.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <memory>
@@ -80,7 +82,7 @@ TEST_F(ProgramClockTest, ADeviceThatOpensIsHandedTheSoundingEntryByASleepingProg
     ASSERT_TRUE(runUntilSounding());
     TestDevice* device = nullptr;
     const std::int64_t asleep = monotonicNs();
-    AudioOutput output(mem, [&](SoundShared& sound, const std::atomic<std::uint32_t>*) {
+    AudioOutput output(mem, [&](SoundShared& sound, const std::atomic<std::uint32_t>*, const AudioDeviceLinks&) {
         usleep(100'000);  // the program is asleep by then
         auto opened = std::make_unique<TestDevice>(sound);
         device = opened.get();
@@ -109,6 +111,52 @@ TEST_F(ProgramClockTest, ADeviceThatOpensIsHandedTheSoundingEntryByASleepingProg
     EXPECT_EQ(starts[0].second, (SoundEntry{2000, 5}));
     const std::uint64_t expected = (static_cast<std::uint64_t>(left.ticksLeft) * 2048 * 48000 + 1193182 - 1) / 1193182;
     EXPECT_EQ(starts[0].first, expected);
+}
+
+TEST_F(ProgramClockTest, ADeviceThatGoesAwayHandsThePlayerBackWhereItLeftIt) {
+    platform.runSoundPlayer();
+    appendEntry(mem.sound, SoundEntry{1000, 2000});  // about 3.4 s
+    appendEntry(mem.sound, SoundEntry{2000, 5});
+    ASSERT_TRUE(runUntilSounding());
+    TestDevice* device = nullptr;
+    int lostFd = -1;
+    AudioOutput output(mem, [&](SoundShared& sound, const std::atomic<std::uint32_t>*, const AudioDeviceLinks& links) {
+        auto opened = std::make_unique<TestDevice>(sound);
+        device = opened.get();
+        lostFd = links.lostFd;
+        return opened;
+    });
+    ASSERT_TRUE(output.waitForDevice());
+    EXPECT_TRUE(mem.sound.audible.load());
+    platform.runSoundPlayer();  // handed over
+    ASSERT_EQ(mem.sound.playerClock.load(), kPlayerOnDevice);
+    // The device plays a second of the long tone (the program's clock
+    // stands still meanwhile: whatever it says is the device's).
+    std::vector<float> out(48000);
+    device->stream.render(out.data(), out.size());
+    const SoundSnapshot played = readSoundState(mem.sound);
+    ASSERT_GT(played.ticksLeft, 0);
+
+    // Gone: the output closes it and hands the player back.
+    const std::uint64_t one = 1;
+    ASSERT_EQ(write(lostFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    const std::int64_t giveUp = monotonicNs() + 2'000'000'000;
+    while (mem.sound.playerClock.load() != kPlayerOnProgramClock && monotonicNs() < giveUp) usleep(1000);
+    ASSERT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
+    EXPECT_FALSE(mem.sound.audible.load());
+    // The program carries on with the same entry from the device's state,
+    // on its own clock: the ticks left go down from there, not from where
+    // the program last saw them.
+    platform.runSoundPlayer();
+    const SoundSnapshot back = readSoundState(mem.sound);
+    EXPECT_EQ(back.queued, played.queued);
+    EXPECT_LE(back.ticksLeft, played.ticksLeft);
+    EXPECT_GT(back.ticksLeft, played.ticksLeft - 100);
+    usleep(100'000);
+    platform.runSoundPlayer();
+    EXPECT_LT(readSoundState(mem.sound).ticksLeft, back.ticksLeft);
+    // A new look is for the host to ask: none is made by itself.
+    EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
 }
 
 }  // namespace

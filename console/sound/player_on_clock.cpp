@@ -11,8 +11,16 @@ PlayerOnClock::PlayerOnClock(SoundShared& shared) : shared_(shared), player_(sha
 bool PlayerOnClock::runsHere() const { return shared_.playerClock.load(std::memory_order_acquire) != kPlayerOnDevice; }
 
 bool PlayerOnClock::runTo(std::int64_t ns, const Change& onChange) {
-    const std::uint32_t clock = shared_.playerClock.load(std::memory_order_acquire);
-    if (clock == kPlayerOnDevice) return false;
+    std::uint32_t clock = shared_.playerClock.load(std::memory_order_acquire);
+    if (clock == kPlayerOnDevice) {
+        onDevice_ = true;
+        return false;
+    }
+    if (onDevice_) {
+        // Handed back: the device's last state holds from its clockTick.
+        player_.takeOver();
+        onDevice_ = false;
+    }
     const bool stopped = player_.serviceStop();
     if (stopped && onChange) onChange(ns, player_.state());
     const std::int64_t from = shared_.clockTick.load(std::memory_order_relaxed);
@@ -27,8 +35,12 @@ bool PlayerOnClock::runTo(std::int64_t ns, const Change& onChange) {
         }
         shared_.clockTick.store(to, std::memory_order_relaxed);
     }
-    // The device starts from the state just published, at its next buffer.
-    if (clock == kPlayerDeviceReady) shared_.playerClock.store(kPlayerOnDevice, std::memory_order_release);
+    // The device starts from the state just published, at its next buffer;
+    // a device gone meanwhile (the host handed the player back) leaves it
+    // here.
+    if (clock == kPlayerDeviceReady &&
+        shared_.playerClock.compare_exchange_strong(clock, kPlayerOnDevice, std::memory_order_acq_rel))
+        onDevice_ = true;
     return stopped;
 }
 

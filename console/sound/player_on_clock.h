@@ -8,7 +8,9 @@
 // Where an audio device has opened meanwhile (kPlayerDeviceReady), the run
 // hands the player over to it: the state it publishes is the one the
 // device's callback starts from, and from then on the callback alone runs
-// the player, on the sample clock.
+// the player, on the sample clock. Where the host hands it back (the device
+// has gone), the next run takes it up again from the state the device last
+// published, on this clock.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,7 @@ public:
 private:
     SoundShared& shared_;
     SoundPlayer player_;
+    bool onDevice_ = false;  // the player was last seen on a device's clock
 };
 
 }  // namespace zel

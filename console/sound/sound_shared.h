@@ -80,12 +80,18 @@ struct SoundShared {
 
     // Set by the console host when an audio device has opened (woken as a
     // shared futex, so that a program asleep hands over at once); set by the
-    // program when it has handed the player over.
+    // program when it has handed the player over; set back to
+    // kPlayerOnProgramClock by the host when the device has gone, with
+    // clockTick the tick from which the device's last state holds.
     std::atomic<std::uint32_t> playerClock{kPlayerOnProgramClock};
 
     // Set by the console host while the sound reaches an audio device;
     // without one the bell falls back to the terminal's.
     SharedFlag audible{false};
+    // Set by the program when it queues a sound while no device plays (the
+    // host woken once for it); the host clears it when it looks again for
+    // a device, so that a sound server that came after the start is found.
+    SharedFlag deviceWanted{false};
 };
 
 static_assert(std::atomic<std::uint16_t>::is_always_lock_free);

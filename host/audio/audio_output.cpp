@@ -1,38 +1,170 @@
 #include "host/audio/audio_output.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "base/unique_fd.h"
 #include "console/console_memory.h"
+#include "console/sound/sound_clock.h"
 #include "link/futex.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 
-AudioOutput::AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open) : memory_(memory) {
-    opener_ = std::thread([this, open = std::move(open)] { openDevice(open); });
+// What the output's thread shares with the host, held by both, so that a
+// thread left behind at the end touches nothing that has gone: it looks at
+// `abandoned` (under the lock) before it touches the console memory again.
+struct AudioOutput::State {
+    ConsoleMemory& memory;
+    AudioDeviceOpener open;
+    UniqueFd stopFd{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+    UniqueFd lostFd{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stopping = false;
+    bool abandoned = false;
+    bool lookWanted = true;  // the first look, at once
+    bool looking = false;
+    bool playing = false;
+    bool finished = false;
+    std::int64_t lookStartedNs = 0;
+
+    State(ConsoleMemory& m, AudioDeviceOpener o) : memory(m), open(std::move(o)) {}
+    void run();
+    void startPlaying(AudioDevice& device);
+    void handBack();
+};
+
+namespace {
+
+// Blocks until one of the two descriptors is readable; true for the first.
+bool firstReady(int first, int second) {
+    pollfd fds[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0) {
+    }
+    return (fds[0].revents & POLLIN) != 0;
 }
 
-AudioOutput::~AudioOutput() {
-    stopping_.store(true);
-    if (opener_.joinable()) opener_.join();
-    memory_.sound.audible.store(false, std::memory_order_release);
-    device_.reset();
-}
+}  // namespace
 
-bool AudioOutput::waitForDevice() {
-    if (opener_.joinable()) opener_.join();
-    return device_ != nullptr;
-}
-
-void AudioOutput::openDevice(const AudioDeviceOpener& open) {
-    auto device = open(memory_.sound, &memory_.bellCount);
-    if (!device || stopping_.load()) return;
-    device->start();
-    device_ = std::move(device);
-    memory_.sound.audible.store(true, std::memory_order_release);
+void AudioOutput::State::startPlaying(AudioDevice& device) {
+    device.start();
+    memory.sound.audible.store(true, std::memory_order_release);
     // The program hands the player over at its next look; one asleep is
     // woken for it, whether it sleeps in a sound wait or waits for a key.
     std::uint32_t clock = kPlayerOnProgramClock;
-    memory_.sound.playerClock.compare_exchange_strong(clock, kPlayerDeviceReady, std::memory_order_acq_rel);
-    futexWakeAll(memory_.sound.playerClock);
-    futexWakeAll(memory_.pressCount);
+    memory.sound.playerClock.compare_exchange_strong(clock, kPlayerDeviceReady, std::memory_order_acq_rel);
+    futexWakeAll(memory.sound.playerClock);
+    futexWakeAll(memory.pressCount);
+}
+
+// The device is closed: its callback runs no more. The player goes back to
+// the program's clock in the state the device last published, holding from
+// now; a program that had not taken the device yet keeps its own.
+void AudioOutput::State::handBack() {
+    SoundShared& sound = memory.sound;
+    sound.audible.store(false, std::memory_order_release);
+    std::uint32_t clock = kPlayerDeviceReady;
+    if (!sound.playerClock.compare_exchange_strong(clock, kPlayerOnProgramClock, std::memory_order_acq_rel) &&
+        clock == kPlayerOnDevice) {
+        sound.clockTick.store(soundTicksAt(monotonicNs()), std::memory_order_relaxed);
+        sound.playerClock.store(kPlayerOnProgramClock, std::memory_order_release);
+    }
+    futexWakeAll(sound.playerClock);
+    futexWakeAll(memory.pressCount);
+}
+
+void AudioOutput::State::run() {
+    std::unique_lock held(lock);
+    for (;;) {
+        changed.wait(held, [this] { return stopping || lookWanted; });
+        // Looks follow each other no closer than kLookAgainNs.
+        const auto due =
+            std::chrono::steady_clock::now() + std::chrono::nanoseconds(lookStartedNs + kLookAgainNs - monotonicNs());
+        if (lookStartedNs > 0) changed.wait_until(held, due, [this] { return stopping; });
+        if (stopping) break;
+        lookWanted = false;
+        looking = true;
+        lookStartedNs = monotonicNs();
+        held.unlock();
+        std::unique_ptr<AudioDevice> device = open(memory.sound, &memory.bellCount, {stopFd.get(), lostFd.get()});
+        held.lock();
+        looking = false;
+        if (abandoned) {
+            // The session has ended meanwhile and may have unloaded
+            // nothing yet that the device needs: it is left as it is.
+            (void)device.release();
+            return;
+        }
+        if (!device || stopping) {
+            changed.notify_all();
+            if (stopping) break;
+            continue;
+        }
+        startPlaying(*device);
+        playing = true;
+        changed.notify_all();
+        held.unlock();
+        const bool stop = firstReady(stopFd.get(), lostFd.get());
+        device.reset();  // closed: the callback runs no more
+        held.lock();
+        if (abandoned) return;
+        playing = false;
+        handBack();
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = read(lostFd.get(), &count, sizeof count);
+        changed.notify_all();
+        if (stop) break;
+    }
+    finished = true;
+    changed.notify_all();
+}
+
+AudioOutput::AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open)
+    : state_(std::make_shared<State>(memory, std::move(open))) {
+    thread_ = std::thread([state = state_] { state->run(); });
+}
+
+AudioOutput::~AudioOutput() { end(); }
+
+bool AudioOutput::end() {
+    if (!thread_.joinable()) return true;
+    std::unique_lock held(state_->lock);
+    state_->stopping = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(state_->stopFd.get(), &one, sizeof one);
+    state_->changed.notify_all();
+    const bool finished =
+        state_->changed.wait_for(held, std::chrono::nanoseconds(kEndWaitNs), [this] { return state_->finished; });
+    if (finished) {
+        held.unlock();
+        thread_.join();
+    } else {
+        state_->abandoned = true;
+        held.unlock();
+        thread_.detach();
+    }
+    state_->memory.sound.audible.store(false, std::memory_order_release);
+    return finished;
+}
+
+void AudioOutput::lookAgain() {
+    const std::scoped_lock held(state_->lock);
+    if (state_->looking || state_->playing || state_->lookWanted || state_->stopping) return;
+    state_->lookWanted = true;
+    state_->changed.notify_all();
+}
+
+bool AudioOutput::waitForDevice() {
+    std::unique_lock held(state_->lock);
+    state_->changed.wait(held, [this] { return !state_->looking && !state_->lookWanted; });
+    return state_->playing;
 }
 
 }  // namespace zel

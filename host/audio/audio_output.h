@@ -2,11 +2,24 @@
 // programs queue in the console memory. Until a device plays, the program
 // keeps the player's time itself (PlayerOnClock), so sound keeps its time
 // from the first moment with nothing running here. The audio device is
-// opened on a thread of its own (finding one can take a tenth of a second,
-// which the picture does not wait for); once open, the host tells the
-// program (kPlayerDeviceReady, woken on the words it waits on), which
-// hands over the player at its next look, and from then the device's
-// callback runs it on the sample clock.
+// looked for and opened on a thread of its own (finding one can take a
+// tenth of a second, which the picture does not wait for); once open, the
+// host tells the program (kPlayerDeviceReady, woken on the words it waits
+// on), which hands over the player at its next look, and from then the
+// device's callback runs it on the sample clock.
+//
+// Sound comes and goes with the desktop: a device that goes away (its
+// sound server killed or ended) is closed on the same thread, the player
+// handed back to the program's clock where it stood and the bell left to
+// the display again; lookAgain, from the host's loop when a sound is due
+// and none plays, looks once more, so that a server that starts after the
+// game, or comes back, is heard from then on. Idle, the thread sleeps with
+// no time limit and costs nothing.
+//
+// Nothing here waits on the outside without a time limit: the look is
+// ended at once when the session ends (its process killed), and the end
+// waits at most kEndWaitNs for a device that will not close, then leaves
+// it to the process's exit.
 #pragma once
 
 #include <atomic>
@@ -22,30 +35,49 @@ namespace zel {
 struct ConsoleMemory;
 struct SoundShared;
 
+// What the output gives the look: stopFd becomes readable when the look is
+// to end at once (the session ends); the device writes lostFd (an eventfd)
+// once when it has gone.
+struct AudioDeviceLinks {
+    int stopFd = -1;
+    int lostFd = -1;
+};
+
 // Looks for an audio device and opens it paused; null when there is none.
-using AudioDeviceOpener =
-    std::function<std::unique_ptr<AudioDevice>(SoundShared& shared, const std::atomic<std::uint32_t>* bells)>;
+using AudioDeviceOpener = std::function<std::unique_ptr<AudioDevice>(
+    SoundShared& shared, const std::atomic<std::uint32_t>* bells, const AudioDeviceLinks& links)>;
 
 class AudioOutput {
 public:
-    // open runs on the output's own thread.
+    // The longest the end of the session waits for the output's thread.
+    static constexpr std::int64_t kEndWaitNs = 300'000'000;
+    // The least time from the start of one look to the next.
+    static constexpr std::int64_t kLookAgainNs = 2'000'000'000;
+
+    // The first look starts at once; open runs on the output's own thread.
     AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open);
-    // Silences the output; the bell falls back to the display's.
+    // Ends the output (end()).
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Waits until the search for an audio device has ended; true when one
-    // was opened.
+    // Looks for a device again where none plays and no look runs: at once,
+    // or kLookAgainNs after the last look started. Returns at once.
+    void lookAgain();
+    // Waits until the look that runs (if any) has ended; true when a
+    // device plays.
     bool waitForDevice();
+    // Silences the output, the bell falling back to the display's: the
+    // look is ended at once, the device closed. False when the thread was
+    // still in a device's opening or closing after kEndWaitNs and was left
+    // there: whatever it may still use (the SDL module) must stay loaded.
+    bool end();
+
+    struct State;
 
 private:
-    void openDevice(const AudioDeviceOpener& open);
-
-    ConsoleMemory& memory_;
-    std::unique_ptr<AudioDevice> device_;
-    std::atomic<bool> stopping_{false};
-    std::thread opener_;
+    std::shared_ptr<State> state_;
+    std::thread thread_;
 };
 
 }  // namespace zel

@@ -18,8 +18,8 @@ void quietSdl(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells)
-    : stream_(shared, kSampleRate, bells), scratch_(kBufferFrames) {}
+SdlAudioDevice::SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells, int lostFd)
+    : stream_(shared, kSampleRate, bells), scratch_(kBufferFrames), lostFd_(lostFd) {}
 
 namespace {
 constexpr const char* kServerLeadMs = "20";
@@ -41,12 +41,13 @@ void SdlAudioDevice::prepare() {
 
 void SdlAudioDevice::releaseThreadState() { SDL_TLSCleanup(); }
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                                     int lostFd) {
     // While SDL looks for a device, the audio libraries may write to
     // standard error on their own; those lines are not for the pupil.
     const auto muted = RedirectedFd::toNull(STDERR_FILENO);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(shared, bells));
+    std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(shared, bells, lostFd));
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -76,8 +77,17 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioDevice::noticeLoss() {
+    if (lost_ || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+    lost_ = true;
+    if (lostFd_ < 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(lostFd_, &one, sizeof one);
+}
+
 void SdlAudioDevice::fill(void* userdata, std::uint8_t* bytes, int length) {
     auto* self = static_cast<SdlAudioDevice*>(userdata);
+    self->noticeLoss();
     auto* out = reinterpret_cast<std::int16_t*>(bytes);
     std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t);
     while (frames > 0) {

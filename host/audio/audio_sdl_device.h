@@ -27,19 +27,27 @@ public:
     static void releaseThreadState();
     // Null when no audio device can be opened; nothing is printed then.
     // The device opens paused: start() takes over the player and plays.
-    static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    // Once SDL finds the device gone (its sound server ended), the
+    // callback writes lostFd (an eventfd; -1: none) once.
+    static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                                int lostFd = -1);
     void start() override;
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
 private:
-    SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    SdlAudioDevice(SoundShared& shared, const std::atomic<std::uint32_t>* bells, int lostFd);
+    // SDL carries on calling the callback of a device it has found gone,
+    // in silence: the first such call says so.
+    void noticeLoss();
     static void fill(void* userdata, std::uint8_t* bytes, int length);
 
     SoundStream stream_;
     std::vector<float> scratch_;
     std::uint32_t device_ = 0;
+    int lostFd_;
+    bool lost_ = false;
 };
 
 }  // namespace zel

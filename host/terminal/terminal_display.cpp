@@ -179,7 +179,10 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     all[1] = pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0};
     for (std::size_t i = 0; i < count; ++i) all[i + kOwn] = fds[i];
     DisplayWake wake;
-    const int ready = poll(all, static_cast<nfds_t>(count + kOwn), timeoutMs);
+    // A draw that waited for a frame now gone out (another write may have
+    // taken the rest with it) is due at once.
+    const bool drawDue = drawWanted_ && output_ != nullptr && !output_->waiting();
+    const int ready = poll(all, static_cast<nfds_t>(count + kOwn), drawDue ? 0 : timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
         for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
@@ -187,11 +190,11 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         return wake;
     }
     for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + kOwn].revents;
-    if (all[1].revents != 0) {
-        output_->writeMore();
-        // The frame is out: the draws that came meanwhile are one draw now.
-        wake.redraw = drawWanted_ && !output_->waiting();
-        if (wake.redraw) drawWanted_ = false;
+    if (all[1].revents != 0) output_->writeMore();
+    // The frame is out: the draws that came meanwhile are one draw now.
+    if (drawWanted_ && output_ != nullptr && !output_->waiting()) {
+        wake.redraw = true;
+        drawWanted_ = false;
     }
     inputEvents_ = all[0].revents;
     wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;

@@ -13,8 +13,9 @@ std::unique_ptr<zel::Display> windowDisplay(bool fullScreen) {
 
 // What SDL keeps for the calling thread (the text of its last error) is
 // freed before the output's thread ends.
-std::unique_ptr<zel::AudioDevice> openAudioDevice(zel::SoundShared& shared, const std::atomic<std::uint32_t>* bells) {
-    auto device = zel::SdlAudioDevice::open(shared, bells);
+std::unique_ptr<zel::AudioDevice> openAudioDevice(zel::SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                                  int lostFd) {
+    auto device = zel::SdlAudioDevice::open(shared, bells, lostFd);
     zel::SdlAudioDevice::releaseThreadState();
     return device;
 }

@@ -22,8 +22,10 @@ struct SdlModule {
     // On the thread that runs SDL's other parts, before openAudioDevice:
     // quiets the audio libraries' own messages and sets SDL's hints.
     void (*prepareAudio)();
-    // Null when no audio device can be opened.
-    std::unique_ptr<AudioDevice> (*openAudioDevice)(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
+    // Null when no audio device can be opened. The device writes lostFd
+    // (an eventfd; -1: none) once when it has gone.
+    std::unique_ptr<AudioDevice> (*openAudioDevice)(SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                                    int lostFd);
     // Before the module is unloaded, everything it made gone: SDL frees
     // what it keeps (its hints, its lists), which would leak otherwise.
     void (*shutDown)();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/expected.h"
+#include "host/audio/audio_output.h"
 #include "host/window/sdl_module.h"
 
 namespace zel {
@@ -31,17 +32,11 @@ private:
     const SdlModule* api_;
 };
 
-// Looks for an audio device in a process of its own (the host's executable
-// started again with kLookForAudioArgument), so that where there is none
-// this process never loads SDL: loaded once, PulseAudio's client libraries
-// under it stay for good. Where there is one, loads the module, opens the
-// device through it and returns it, holding the module until the device is
-// closed. For a host that uses SDL for nothing else (in a terminal), on a
-// thread of its own.
-std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared, const std::atomic<std::uint32_t>* bells);
-
-// The look in the process of its own: true when an audio device opens.
-inline constexpr const char* kLookForAudioArgument = "--look-for-audio";
-bool lookForAudioDevice();
+// Looks for an audio device in a process of its own (audio_look.h). Where
+// there is one, loads the module, opens the device through it and returns
+// it, holding the module until the device is closed. For a host that uses
+// SDL for nothing else (in a terminal), on the sound output's thread.
+std::unique_ptr<AudioDevice> openAudioDeviceThroughModule(SoundShared& shared, const std::atomic<std::uint32_t>* bells,
+                                                          const AudioDeviceLinks& links);
 
 }  // namespace zel

@@ -6,7 +6,11 @@
 #    thread, and the host never maps SDL, ALSA or PulseAudio;
 #  - with a private PulseAudio server (a null sink, its own runtime folder
 #    and home) the siren is heard: what the sink's monitor records is not
-#    silence.
+#    silence;
+#  - with a sound server that misbehaves (PULSE_SERVER naming a socket that
+#    accepts and never answers, never accepts, sends garbage, closes at
+#    once) the session starts, and Esc ends it at once, the look's process
+#    with it, whatever the look was doing.
 #
 #   audio_look_e2e.sh PROBE_DIR
 #
@@ -99,6 +103,32 @@ if command -v pulseaudio >/dev/null && command -v parec >/dev/null; then
 else
   echo "pulseaudio or parec is not installed: this part skipped"
 fi
+
+echo "== a sound server that misbehaves: Esc ends the session at once"
+for mode in silent backlog garbage close; do
+  socket=$work/hostile-$mode
+  python3 "$(dirname "$0")/lib/hostile_server.py" "$mode" "$socket" >"$work/hostile.out" &
+  hostile=$!
+  at_exit "kill $hostile"
+  for ((i = 0; i < 100; i++)); do grep -qs ready "$work/hostile.out" && break; sleep 0.05; done
+  start_probe HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$socket"
+  # The look starts after the first picture: give it a moment to meet the
+  # server (one that answers nothing holds it up to its time limit).
+  sleep 1
+  look=$(pgrep -x -P "$host" zelconsole)
+  [ "$mode" = silent ] && [ -z "$look" ] && fail "$mode: no look under way after a second"
+  t0=$(date +%s%N)
+  tm send-keys -t e2e Escape
+  for ((i = 0; i < 1000; i++)); do kill -0 "$host" 2>/dev/null || break; sleep 0.01; done
+  took=$((($(date +%s%N) - t0) / 1000000))
+  echo "   $mode: the session ended ${took} ms after Esc"
+  kill -0 "$host" 2>/dev/null && fail "$mode: the session did not end within 10 s of Esc"
+  # Generous against a loaded machine: a look waited on ends the session
+  # tens of seconds late, not a few.
+  [ "$took" -le 3000 ] || fail "$mode: the session took $took ms to end after Esc"
+  [ -n "$look" ] && kill -0 "$look" 2>/dev/null && fail "$mode: the look's process outlived the session"
+  kill "$hostile"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all passed"
