@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
+#include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_caps_read.h"
 #include "link/monotonic_clock.h"
 
@@ -178,6 +180,14 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
     all[1] = pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0};
     for (std::size_t i = 0; i < count; ++i) all[i + kOwn] = fds[i];
+    // The rest of an unfinished key is waited for no longer than the
+    // escape delay: then the keys are read as they are.
+    const std::optional<std::int64_t> keysDue = keyboard_ != nullptr ? keyboard_->deadline() : std::nullopt;
+    if (keysDue) {
+        const std::int64_t left = std::max<std::int64_t>(*keysDue - monotonicNs(), 0);
+        const int leftMs = static_cast<int>((left + 999'999) / 1'000'000);
+        timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
     DisplayWake wake;
     // A draw that waited for a frame now gone out (another write may have
     // taken the rest with it) is due at once.
@@ -197,7 +207,8 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         drawWanted_ = false;
     }
     inputEvents_ = all[0].revents;
-    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    keysDue_ = keysDue && monotonicNs() >= *keysDue;
+    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 || keysDue_;
     return wake;
 }
 
@@ -207,21 +218,23 @@ DisplayInput TerminalDisplay::readInput(int room) {
         in.ended = true;
         return in;
     }
-    // The keys the console takes now (a read that finds not one byte is
-    // the end of file; bytes that decode to nothing are no end: they are
-    // dropped); what else the terminal holds at this moment is more than
-    // it can take and is dropped in large reads (but for a Ctrl+C among
-    // it), not read one key at a time.
-    if (keyboard_ == nullptr || !(inputEvents_ & POLLIN)) return in;
-    bool ended = false;
-    in.events = decodeTerminalInput(keyboard_->read(static_cast<std::size_t>(std::max(room, 1)), ended));
-    const bool held = keyboard_->holdsBytes() && keyboard_->dropHeld();
-    const bool waiting = dropTerminalInput();
-    if (held || waiting) {
-        const std::vector<KeyEvent> emergency = decodeTerminalInput({TerminalInput::ch(U'\x03')});
-        in.events.insert(in.events.end(), emergency.begin(), emergency.end());
+    // The keys the console takes now, whole (a read that finds not one
+    // byte is the end of file; bytes that decode to nothing are no end:
+    // they are dropped); what else the terminal holds at this moment is
+    // more than it can take and is dropped in large reads (but for a
+    // Ctrl+C among it), not read one key at a time.
+    if (keyboard_ == nullptr) return in;
+    std::vector<TerminalKey> keys;
+    bool flooded = false;
+    if (inputEvents_ & POLLIN) {
+        keys = keyboard_->read(in.ended);
+        flooded = !in.ended && keyboard_->dropWaiting();
+    } else if (keysDue_) {
+        keys = keyboard_->due();
     }
-    in.ended = ended;
+    // A key beyond a full queue still counts as a press.
+    in.events = decodeTerminalKeys(keys, static_cast<std::size_t>(std::max(room, 1)));
+    if (flooded) in.events.push_back(kEmergencyEvent);
     return in;
 }
 

@@ -451,6 +451,7 @@
       probe.ended = true;
       if (audible()) wakeAudio(() => setLevel(audio.speaker, 0, audio.ctx.currentTime));
       endScreen.hidden = false;
+      zelScreenReader.say(document.getElementById("ended-text").textContent);
       againButton.focus();
     },
   };
