@@ -110,12 +110,14 @@ while [ "$count" -lt "$total_bytes" ]; do
       11) mouse_report ;;
     esac
   done
-  # Keys that end or leave the game by design are taken out: F1 (ESC O P),
-  # F2 (ESC O Q), F5 (ESC [ 1 5 ~) and the box characters the game
+  # Keys that end or leave the game by design are taken out: F1 (ESC O P,
+  # ESC [11~, ESC [[A), F2 (ESC O Q, ESC [12~, ESC [[B, ESC [N), F5
+  # (ESC [15~, ESC [[E, ESC [Q, ESC O T) and the box characters the game
   # programs F1, F2 and F5 to (U+2554, U+2569, U+2550).
   line=" ${piece[*]} "
   for pass in 1 2; do
-    for key in "1b 4f 50" "1b 4f 51" "1b 5b 31 31 7e" "1b 5b 31 32 7e" "1b 5b 31 35 7e" "e2 95 94" "e2 95 a9" "e2 95 90"; do
+    for key in "1b 4f 50" "1b 4f 51" "1b 5b 31 31 7e" "1b 5b 31 32 7e" "1b 5b 31 35 7e" "1b 5b 5b 41" "1b 5b 5b 42" \
+      "1b 5b 5b 45" "1b 5b 4e" "1b 5b 51" "1b 4f 54" "e2 95 94" "e2 95 a9" "e2 95 90"; do
       line=${line// $key / 20 }
     done
   done
@@ -132,7 +134,9 @@ tm new-session -d -s fuzz -x 100 -y 30 -c "$work" \
   "env -i PATH=$PATH HOME=$work TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" || { echo "cannot start tmux"; exit 1; }
 tm send-keys -t fuzz "PS1='$ '; stty -g > before; '$bin/zelplay' 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
 wait_for "E s c   =   Q U I T" "the game's playing field" || exit 1
-game=$(pgrep -f -n "$bin/zelplay") || { echo "FAIL: the game is not running"; exit 1; }
+# The game of this pane's session: other tests may run the same program.
+game=$(pgrep -n -s "$(tm display -p -t fuzz '#{pane_pid}')" -f "$bin/zelplay") ||
+  { echo "FAIL: the game is not running"; exit 1; }
 
 start=$SECONDS
 for burst in "${bursts[@]}"; do
