@@ -11,7 +11,6 @@ enum class KeyAction {
     Deliver,    // put the key press in the type-ahead queue
     PressOnly,  // a key press that delivers nothing
     Emergency,  // Ctrl+C: end the session
-    Resize,     // the terminal changed size
     Ignore,     // not a key press
 };
 

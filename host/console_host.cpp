@@ -309,7 +309,6 @@ void ConsoleHost::handleInput(const DisplayInput& input) {
     for (const KeyEvent& e : input.events) {
         switch (e.action) {
             case KeyAction::Emergency: stopChild(kEmergencyStatus); return;
-            case KeyAction::Resize: resize(); break;
             case KeyAction::Deliver:
                 deliverKey(mem, e.key);
                 pressed = true;

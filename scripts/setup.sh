@@ -29,11 +29,11 @@ deb=(
   libgtest-dev libgmock-dev
   dpkg-dev debhelper lintian autopkgtest
 )
-web=(emscripten binaryen node-acorn)
+web=(emscripten binaryen node-acorn brotli)
 # The browser test: Chromium and node for its driver, puppeteer-core and
 # axe-core from npm as tests/web/package-lock.json pins them. npm comes with some builds of
 # nodejs; Debian's own is a package of its own.
-browser=(chromium nodejs python3)
+browser=(chromium nodejs python3 nginx apache2 curl)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 install_browser_driver() {
   local dir
@@ -58,8 +58,8 @@ declare -A why=(
   [play]="to build the game and play it (compiler, CMake, ncurses' terminfo library, SDL2, the console fonts)"
   [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, the packaging checkers)"
   [deb]="to build and check the Debian package (debhelper, lintian, autopkgtest)"
-  [web]="to build the web page (emscripten)"
-  [browser]="for the web page's test (Chromium, node)"
+  [web]="to build the web page (emscripten, brotli for its compressed copies)"
+  [browser]="for the web page's test (Chromium, node, nginx and Apache)"
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }

@@ -1,11 +1,10 @@
-// The terminal's own side of the host: its terminfo entries, the keys read
-// from its bytes, and the bytes of a frame.
+// The terminal's own side of the host: its terminfo entries and the bytes
+// of a frame (its keys: host_keys_test.cpp).
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "host/terminal/terminal_caps.h"
-#include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_picture.h"
 
 namespace zel {
@@ -19,7 +18,10 @@ TerminalCaps caps(const char* term) {
 
 TEST(HostTerminal, EntriesThatCannotBeDrivenSayWhy) {
     for (const auto& [term, why] : {std::pair{"dumb", "the terminal type dumb cannot place the cursor"},
-                                    std::pair{"no-such-terminal", "the terminal type no-such-terminal is unknown"}}) {
+                                    std::pair{"no-such-terminal",
+                                              "the terminal type no-such-terminal is unknown here: start the game "
+                                              "with TERM=xterm-256color, or install the package with its terminfo "
+                                              "entry (ncurses-term, or the terminal's own)"}}) {
         const auto loaded = loadTerminalCaps(term);
         ASSERT_FALSE(loaded) << term;
         EXPECT_EQ(loaded.failure().reason, why);
@@ -64,55 +66,6 @@ TEST(HostTerminal, CursorMotionsAsTheEntrySpellsThem) {
         EXPECT_EQ(t.ansiCursorMotion, c.ansi);
         EXPECT_EQ(t.cursorTo(c.row, c.col), c.motion);
     }
-}
-
-// Parses bytes as they come, some still to come (final false) or all there.
-std::vector<TerminalInput> parsed(const KeyParser& parser, std::string_view bytes, bool final, std::size_t* taken,
-                                  std::size_t most = 100) {
-    std::vector<TerminalInput> out;
-    *taken = parser.parse(bytes, final, most, out);
-    return out;
-}
-
-TEST(HostTerminal, BytesBecomeKeysAndCharacters) {
-    using In = TerminalInput;
-    const KeyParser parser(caps("xterm-256color").keys);
-    struct Case {
-        std::string bytes;
-        bool final;
-        std::vector<In> inputs;
-        std::size_t taken;
-    } cases[] = {
-        {"\x1bOP", false, {In::key("KEY_F(1)")}, 3},
-        {"\x1b[1;5D", false, {In::key("kLFT5")}, 6},
-        {"\x1b[15;2~", false, {In::key("KEY_F(17)")}, 7},
-        {"\x1bOA\x1bOB", false, {In::key("KEY_UP"), In::key("KEY_DOWN")}, 6},
-        // Unfinished: waits for the rest; once nothing more comes, as it is.
-        {"a\x1b", false, {In::ch(U'a')}, 1},
-        {"\x1bO", false, {}, 0},
-        {"\x1bO", true, {In::ch(27), In::ch(U'O')}, 2},
-        {"\x1b", true, {In::ch(27)}, 1},
-        // Alt: Esc and a character, or Esc and a key.
-        {"\x1bx", false, {In::ch(27), In::ch(U'x')}, 2},
-        {"\x1b\x1bOA", false, {In::ch(27), In::key("KEY_UP")}, 4},
-        // An escape sequence the entry does not have: its bytes.
-        {"\x1b[200~", false, {In::ch(27), In::ch(U'['), In::ch(U'2'), In::ch(U'0'), In::ch(U'0'), In::ch(U'~')}, 6},
-        // UTF-8, and bytes that are no character dropped.
-        {"\xc3\xa9\xe2\x96\x91", false, {In::ch(U'é'), In::ch(U'░')}, 5},
-        {"\xc3", false, {}, 0},
-        {"\xc3", true, {}, 1},
-        {"\xe9\xe9\xe9\x61", true, {In::ch(U'a')}, 4},
-        {"\xff\x80\xc0\xaf\xed\xa0\x80\x62", true, {In::ch(U'b')}, 8},
-        {"\r\x7f\x03", false, {In::ch(13), In::key("KEY_BACKSPACE"), In::ch(3)}, 3},
-    };
-    for (const Case& c : cases) {
-        std::size_t taken = 0;
-        EXPECT_EQ(parsed(parser, c.bytes, c.final, &taken), c.inputs) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(taken, c.taken) << testing::PrintToString(c.bytes);
-    }
-    std::size_t taken = 0;
-    EXPECT_EQ(parsed(parser, "abc", false, &taken, 2), (std::vector{In::ch(U'a'), In::ch(U'b')}));
-    EXPECT_EQ(taken, 2u);
 }
 
 class HostTerminalFrames : public testing::Test {

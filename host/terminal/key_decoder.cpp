@@ -1,7 +1,6 @@
 #include "host/terminal/key_decoder.h"
 
-#include <array>
-#include <charconv>
+#include <cstdint>
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
@@ -10,82 +9,7 @@
 namespace zel {
 namespace {
 
-// The cursor block by curses' names, in the keyboard core's order.
-constexpr std::array<std::string_view, kCursorKeyCount> kCursorNames{
-    "KEY_HOME", "KEY_UP", "KEY_PPAGE", "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_NPAGE", "KEY_IC", "KEY_DC"};
-
-// Other names curses gives keys: the keypad, the shifted cursor keys.
-struct NamedKey {
-    std::string_view name;
-    int ch;
-    int scan;
-};
-constexpr std::array<NamedKey, 18> kNamedKeys{{
-    {"KEY_ENTER", 13, scan::kEnter},
-    {"KEY_BACKSPACE", 8, scan::kBackspace},
-    {"KEY_BTAB", 0, scan::kTab},  // Shift+Tab
-    {"KEY_A1", 0, scan::kHome},   // keypad Home
-    {"KEY_A3", 0, scan::kPgUp},   // keypad PgUp
-    {"KEY_B2", 0, scan::kKeypadCentre},
-    {"KEY_C1", 0, scan::kEnd},   // keypad End
-    {"KEY_C3", 0, scan::kPgDn},  // keypad PgDn
-    {"KEY_SLEFT", 0, scan::kLeft},
-    {"KEY_SRIGHT", 0, scan::kRight},
-    {"KEY_SR", 0, scan::kUp},    // Shift+Up
-    {"KEY_SF", 0, scan::kDown},  // Shift+Down
-    {"KEY_SHOME", 0, scan::kHome},
-    {"KEY_SEND", 0, scan::kEnd},
-    {"KEY_SPREVIOUS", 0, scan::kPgUp},
-    {"KEY_SNEXT", 0, scan::kPgDn},
-    {"KEY_SIC", 0, scan::kIns},
-    {"KEY_SDC", 0, scan::kDel},
-}};
-
-// xterm's modifier digit in extended names: 2 Shift, 3 Alt, 4 Alt+Shift,
-// 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt, 8 all three.
-Modifier modifierOfDigit(char d) {
-    switch (d) {
-        case '3':
-        case '4': return Modifier::Alt;
-        case '5':
-        case '6':
-        case '7':
-        case '8': return Modifier::Ctrl;
-        default: return Modifier::Shift;
-    }
-}
-
-KeyEvent decodeKeyName(std::string_view name, Modifier held) {
-    if (name == "KEY_RESIZE") return KeyEvent{KeyAction::Resize, {}};
-    if (name.starts_with("KEY_F(") && name.ends_with(")")) {
-        int n = 0;
-        const auto digits = name.substr(6, name.size() - 7);
-        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (r.ec != std::errc{} || n < 1 || n > 60) return kPressOnlyEvent;
-        // Terminfo numbers F13-F24 Shift+F1-F12, F25-F36 Ctrl, F37-F48
-        // Ctrl+Shift, F49-F60 Alt.
-        static constexpr Modifier kGroups[5] = {Modifier::None, Modifier::Shift, Modifier::Ctrl, Modifier::Ctrl,
-                                                Modifier::Alt};
-        Modifier m = kGroups[(n - 1) / 12];
-        if (held == Modifier::Alt) m = Modifier::Alt;
-        return extendedEvent(functionKeyScan((n - 1) % 12 + 1, m));
-    }
-    for (int i = 0; i < kCursorKeyCount; ++i) {
-        const CursorKey key = cursorKeyAt(i);
-        if (name == kCursorNames[i]) return extendedEvent(cursorKeyScan(key, held));
-        if (name.starts_with(kCursorKeyStems[i])) {
-            const auto rest = name.substr(kCursorKeyStems[i].size());
-            if (rest.empty()) return extendedEvent(cursorKeyScan(key, held));  // kUP, kDN: Shift
-            if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8') {
-                const Modifier m = held == Modifier::Alt ? Modifier::Alt : modifierOfDigit(rest[0]);
-                return extendedEvent(cursorKeyScan(key, m));
-            }
-        }
-    }
-    for (const auto& k : kNamedKeys)
-        if (name == k.name) return deliverEvent(k.ch, k.scan);
-    return kPressOnlyEvent;
-}
+Modifier heldOf(const KeyModifiers& m) { return heldModifier(m.alt, m.ctrl, m.shift); }
 
 // Alt with a letter, digit, minus or equals: the key's PC scan code.
 KeyEvent altCharacter(char32_t c) {
@@ -112,47 +36,40 @@ KeyEvent decodeCharacter(char32_t c) {
     return kPressOnlyEvent;
 }
 
-// The index of the last input of an escape sequence whose introducer ('['
-// or 'O', after Esc) stands at start: CSI takes parameter and intermediate
-// bytes up to a final byte, SS3 one character.
-std::size_t endOfEscapeSequence(const std::vector<TerminalInput>& inputs, std::size_t start) {
-    if (inputs[start].character == U'O') return start + 1;
-    std::size_t i = start + 1;
-    while (i + 1 < inputs.size() && inputs[i].keyName.empty() && inputs[i].character >= 0x20 &&
-           inputs[i].character <= 0x3F)
-        ++i;
-    return i;
+KeyEvent decodeNamed(NamedKey key) {
+    switch (key) {
+        case NamedKey::Enter: return deliverEvent(13, scan::kEnter);
+        case NamedKey::Backspace: return deliverEvent(8, scan::kBackspace);
+        case NamedKey::BackTab: return tabEvent(Modifier::Shift);
+        case NamedKey::KeypadCentre: return extendedEvent(scan::kKeypadCentre);
+    }
+    return kPressOnlyEvent;
 }
 
 }  // namespace
 
-std::vector<KeyEvent> decodeTerminalInput(const std::vector<TerminalInput>& inputs) {
+KeyEvent decodeTerminalKey(const TerminalKey& key) {
+    switch (key.kind) {
+        case TerminalKey::Kind::Character:
+            // Ctrl+C stays the emergency exit, whatever came before it.
+            if (key.held.alt && key.character != 3) return altCharacter(key.character);
+            return decodeCharacter(key.character);
+        case TerminalKey::Kind::Function:
+            if (key.function < 1 || key.function > 12) return kPressOnlyEvent;
+            return extendedEvent(functionKeyScan(key.function, heldOf(key.held)));
+        case TerminalKey::Kind::Cursor: return extendedEvent(cursorKeyScan(key.cursor, heldOf(key.held)));
+        case TerminalKey::Kind::Named: return decodeNamed(key.named);
+        case TerminalKey::Kind::Unknown: break;
+    }
+    return kPressOnlyEvent;
+}
+
+std::vector<KeyEvent> decodeTerminalKeys(std::span<const TerminalKey> keys, std::size_t room) {
     std::vector<KeyEvent> events;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const TerminalInput& in = inputs[i];
-        const bool escape = in.keyName.empty() && in.character == 27;
-        if (escape && i + 1 < inputs.size()) {
-            const TerminalInput& next = inputs[i + 1];
-            if (!next.keyName.empty() && next.keyName != "KEY_RESIZE") {
-                events.push_back(decodeKeyName(next.keyName, Modifier::Alt));
-                ++i;
-                continue;
-            }
-            if ((next.character == U'[' || next.character == U'O') && i + 2 < inputs.size()) {
-                // An escape sequence the terminfo entry does not have: one
-                // key press, never a row of characters.
-                i = endOfEscapeSequence(inputs, i + 1);
-                events.push_back(kPressOnlyEvent);
-                continue;
-            }
-            if (next.character > 32 && next.character != 127) {
-                events.push_back(altCharacter(next.character));
-                ++i;
-                continue;
-            }
-        }
-        events.push_back(in.keyName.empty() ? decodeCharacter(in.character)
-                                            : decodeKeyName(in.keyName, Modifier::None));
+    for (const TerminalKey& k : keys) {
+        const KeyEvent e = decodeTerminalKey(k);
+        if (events.size() < room || e.action == KeyAction::Emergency) events.push_back(e);
+        if (e.action == KeyAction::Emergency) break;
     }
     return events;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/key_table.h"
 
 namespace zel {
 namespace {
@@ -39,32 +39,12 @@ void appendDecimal(std::string& out, int value) {
     out.append(p, end);
 }
 
-// The keys the decoder knows, by terminfo name and the name it is known
-// by: the cursor block, the keypad, the shifted keys, the function keys,
-// and xterm's extended names of the cursor block with a modifier digit.
-std::vector<KeySequence> keySequences() {
-    static constexpr std::string_view kNamed[][2] = {
-        {"khome", "KEY_HOME"},     {"kcuu1", "KEY_UP"},   {"kpp", "KEY_PPAGE"},  {"kcub1", "KEY_LEFT"},
-        {"kcuf1", "KEY_RIGHT"},    {"kend", "KEY_END"},   {"kcud1", "KEY_DOWN"}, {"knp", "KEY_NPAGE"},
-        {"kich1", "KEY_IC"},       {"kdch1", "KEY_DC"},   {"kent", "KEY_ENTER"}, {"kbs", "KEY_BACKSPACE"},
-        {"kcbt", "KEY_BTAB"},      {"ka1", "KEY_A1"},     {"ka3", "KEY_A3"},     {"kb2", "KEY_B2"},
-        {"kc1", "KEY_C1"},         {"kc3", "KEY_C3"},     {"kLFT", "KEY_SLEFT"}, {"kRIT", "KEY_SRIGHT"},
-        {"kri", "KEY_SR"},         {"kind", "KEY_SF"},    {"kHOM", "KEY_SHOME"}, {"kEND", "KEY_SEND"},
-        {"kPRV", "KEY_SPREVIOUS"}, {"kNXT", "KEY_SNEXT"}, {"kIC", "KEY_SIC"},    {"kDC", "KEY_SDC"},
-    };
+// The entry's key strings, each as the key its capability names.
+std::vector<KeySequence> entryKeys() {
     std::vector<KeySequence> keys;
-    const auto add = [&keys](const std::string& cap, std::string name) {
-        std::string bytes = text(cap.c_str());
-        if (!bytes.empty()) keys.push_back({std::move(bytes), std::move(name)});
-    };
-    for (const auto& [cap, name] : kNamed) add(std::string(cap), std::string(name));
-    for (int n = 1; n <= 60; ++n) add("kf" + std::to_string(n), "KEY_F(" + std::to_string(n) + ")");
-    for (const std::string_view stem : kCursorKeyStems) {
-        if (stem == "kUP" || stem == "kDN") add(std::string(stem), std::string(stem));
-        for (char digit = '2'; digit <= '8'; ++digit) {
-            const std::string name = std::string(stem) + digit;
-            add(name, name);
-        }
+    for (const KeyCapability& cap : keyCapabilities()) {
+        std::string bytes = text(cap.name.c_str());
+        if (!bytes.empty()) keys.push_back({std::move(bytes), cap.key});
     }
     return keys;
 }
@@ -113,7 +93,11 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
         // 1: a printing terminal, which has no cursor to place.
         if (error == 1) return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
-        return Failure{std::string("the terminal type ") + term + " is unknown"};
+        // Most often a terminal whose entry this machine lacks (kitty or foot
+        // over SSH): what to do, in the same line.
+        return Failure{std::string("the terminal type ") + term +
+                       " is unknown here: start the game with TERM=xterm-256color, or install the package with its "
+                       "terminfo entry (ncurses-term, or the terminal's own)"};
     }
     TerminalCaps caps;
     caps.cursorMotion = text("cup");
@@ -157,7 +141,7 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
             caps.background[static_cast<std::size_t>(c)] = withParameter(setab, c);
         }
     }
-    caps.keys = keySequences();
+    caps.keys = withCommonKeys(entryKeys());
     del_curterm(cur_term);
     return caps;
 }

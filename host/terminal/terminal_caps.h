@@ -1,9 +1,9 @@
 // What a terminal type can do, read from its terminfo entry once at the
 // start: the control strings the terminal display writes (the alternate
 // screen, keypad mode, the cursor's visibility, attributes, colours, the
-// bell), the cursor motion, and the byte sequences of its keys by the names
-// the key decoder knows ("KEY_LEFT", "KEY_F(5)", "kLFT5"). A plain value:
-// the terminfo entry is let go once it is read.
+// bell), the cursor motion, and the byte sequences of its keys (the
+// entry's, then the forms common terminals send, key_table.h). A plain
+// value: the terminfo entry is let go once it is read.
 #pragma once
 
 #include <array>
@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "base/expected.h"
+#include "host/terminal/terminal_key.h"
 
 namespace zel {
-
-struct KeySequence {
-    std::string bytes;
-    std::string name;
-};
 
 struct TerminalCaps {
     std::string enterScreen;    // smcup: the alternate screen

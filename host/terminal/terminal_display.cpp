@@ -9,7 +9,10 @@
 #include <string_view>
 
 #include "base/write_all.h"
+#include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
+#include "host/terminal/key_decoder.h"
+#include "link/monotonic_clock.h"
 
 namespace zel {
 namespace {
@@ -158,6 +161,14 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     const std::size_t count = std::min(fds.size(), std::size(all) - 1);
     all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
     for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    // The rest of an unfinished key is waited for no longer than the
+    // escape delay: then the keys are read as they are.
+    const std::optional<std::int64_t> keysDue = keyboard_ != nullptr ? keyboard_->deadline() : std::nullopt;
+    if (keysDue) {
+        const std::int64_t left = std::max<std::int64_t>(*keysDue - monotonicNs(), 0);
+        const int leftMs = static_cast<int>((left + 999'999) / 1'000'000);
+        timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
     DisplayWake wake;
     const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
     if (ready < 0) {
@@ -168,7 +179,8 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     }
     for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + 1].revents;
     inputEvents_ = all[0].revents;
-    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    keysDue_ = keysDue && monotonicNs() >= *keysDue;
+    wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 || keysDue_;
     return wake;
 }
 
@@ -178,21 +190,23 @@ DisplayInput TerminalDisplay::readInput(int room) {
         in.ended = true;
         return in;
     }
-    // The keys the console takes now (a read that finds not one byte is
-    // the end of file; bytes that decode to nothing are no end: they are
-    // dropped); what else the terminal holds at this moment is more than
-    // it can take and is dropped in large reads (but for a Ctrl+C among
-    // it), not read one key at a time.
-    if (keyboard_ == nullptr || !(inputEvents_ & POLLIN)) return in;
-    bool ended = false;
-    in.events = decodeTerminalInput(keyboard_->read(static_cast<std::size_t>(std::max(room, 1)), ended));
-    const bool held = keyboard_->holdsBytes() && keyboard_->dropHeld();
-    const bool waiting = dropTerminalInput();
-    if (held || waiting) {
-        const std::vector<KeyEvent> emergency = decodeTerminalInput({TerminalInput::ch(U'\x03')});
-        in.events.insert(in.events.end(), emergency.begin(), emergency.end());
+    // The keys the console takes now, whole (a read that finds not one
+    // byte is the end of file; bytes that decode to nothing are no end:
+    // they are dropped); what else the terminal holds at this moment is
+    // more than it can take and is dropped in large reads (but for a
+    // Ctrl+C among it), not read one key at a time.
+    if (keyboard_ == nullptr) return in;
+    std::vector<TerminalKey> keys;
+    bool flooded = false;
+    if (inputEvents_ & POLLIN) {
+        keys = keyboard_->read(in.ended);
+        flooded = !in.ended && keyboard_->dropWaiting();
+    } else if (keysDue_) {
+        keys = keyboard_->due();
     }
-    in.ended = ended;
+    // A key beyond a full queue still counts as a press.
+    in.events = decodeTerminalKeys(keys, static_cast<std::size_t>(std::max(room, 1)));
+    if (flooded) in.events.push_back(kEmergencyEvent);
     return in;
 }
 

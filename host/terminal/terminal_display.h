@@ -33,6 +33,8 @@ public:
     // Takes over the terminal on standard input and output. False, with the
     // reason, when the terminal cannot be driven.
     Expected<void> start() override;
+    // The reason alone: a terminal is there, it is its type that fails.
+    std::string startFailureLine(const std::string& whyNot) const override { return whyNot; }
     // Restores the terminal. Safe to call more than once.
     void stop() override;
     bool started() const { return picture_ != nullptr; }
@@ -76,6 +78,7 @@ private:
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
     short inputEvents_ = 0;  // what the last wait saw on standard input
+    bool keysDue_ = false;   // the last wait ended at the escape delay of an unfinished key
     termios shellModes_{};   // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for

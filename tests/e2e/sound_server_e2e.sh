@@ -36,7 +36,9 @@ mkdir -m 700 "$work/runtime" "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 unset PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
 pids=()
-at_exit 'for p in "${pids[@]}"; do kill "$p"; done'
+# The servers with everything they started (PipeWire's session bus, its
+# shell's three servers), and the recorder.
+at_exit '[ ${#pids[@]} -eq 0 ] || kill_tree "${pids[@]}"'
 
 case "$server" in
 pulseaudio)

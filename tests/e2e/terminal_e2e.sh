@@ -66,7 +66,9 @@ expect_end() {
   for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
   cmp -s "$work/before" "$work/after" || fail "$what: the terminal settings were not restored"
   [ "$(pane_modes)" = "$shell_modes" ] || fail "$what: screen modes $(pane_modes), the shell's $shell_modes"
-  screen -e | grep -q "^EXIT=$status\$" || fail "$what: the colours were not reset"
+  # (On a terminal without an alternate screen the program's last picture
+  # stays above, and the line starts with the terminal's own colours back.)
+  screen -e | sed -E $'s/^(\e\\[(0|39|49)m)+//' | grep -q "^EXIT=$status\$" || fail "$what: the colours were not reset"
 }
 
 # The pid of the program (shown by the probe on its screen).
@@ -279,18 +281,40 @@ done
 tm send-keys -t e2e Escape
 expect_end 0 "Esc after the program was stopped"
 
-echo "== a terminal too small, then large enough again"
-run "$probes/zel_probe_a"
-wait_for "$(wide 'PROBE A')"
-tm resize-window -t e2e -x 70 -y 20
-wait_for "20 rows.*needs at least 40" "the request for a larger terminal"
-tm resize-window -t e2e -x 60 -y 26
-wait_for "PROBE A" "the picture back, one column a cell"
-screen | grep -q '╔══╗─█' || fail "glyphs one column wide"
-tm resize-window -t e2e -x 100 -y 30
-wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell"
-tm send-keys -t e2e Escape
-expect_end 0 "Esc after resizing"
+echo "== the picture under each terminal type, too small, then large enough again"
+# tmux gives the pane TERM=screen; named on the program's command line,
+# the types that erase in the background colour (bce) and have 8 or 16
+# colours draw the same picture, in their colours.
+for type in screen xterm-256color linux putty; do
+  start_shell 100 30
+  run "TERM=$type $probes/zel_probe_a"
+  wait_for "$(wide 'PROBE A')" "the probe's first screen ($type)"
+  colours=$(screen -e)
+  if [ "$type" = xterm-256color ]; then
+    grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+  else
+    # 8 colours: the bright ones in bold.
+    grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+  fi
+  screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"
+  # The same picture as under screen, but for the program's number.
+  picture=$(screen | sed -E 's/[0-9]( [0-9])*/#/g')
+  [ "$type" = screen ] && screen_picture=$picture
+  [ "$picture" = "$screen_picture" ] \
+    || fail "the picture under $type differs from the one under screen: $(diff <(echo "$screen_picture") <(echo "$picture"))"
+  tm resize-window -t e2e -x 70 -y 20
+  wait_for "20 rows.*needs at least 40" "the request for a larger terminal ($type)"
+  tm resize-window -t e2e -x 60 -y 26
+  wait_for "PROBE A" "the picture back, one column a cell ($type)"
+  screen | grep -q '╔══╗─█' || fail "glyphs one column wide ($type)"
+  tm resize-window -t e2e -x 100 -y 30
+  wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
+  [ "$(screen | sed -E 's/[0-9]( [0-9])*/#/g')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc after resizing ($type)"
+done
 
 echo "== a terminal one row short is asked to grow, and given its size back"
 # tmux ignores the request (CSI 8 ; rows ; cols t); here it is honoured by
@@ -346,49 +370,66 @@ fi
 
 echo "== a function key over a slow link, and a lone Esc"
 # F1's bytes (ESC O P) with gaps between them, as a laggy remote connection
-# delivers them: still F1, never Esc. A gap as it reached the terminal is at
-# most the time from the start of one send to the end of the next; on a
-# loaded machine a tmux client may start late and stretch a gap past the
-# escape delay (120 ms), which proves nothing: such a try is made again, and
-# only a try whose gaps stayed within the delay is judged.
+# delivers them: still F1, never Esc. The gaps are kept by the tmux server
+# itself (one client's commands, run-shell -d between the sends), so that
+# no client started late stretches them past the escape delay (120 ms).
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')"
 for gaps in "0.06 0" "0 0.06" "0.06 0.06" "0.09 0.09"; do
   set -- $gaps
-  for ((try = 1; ; try++)); do
-    t0=${EPOCHREALTIME/./}
-    tm send-keys -t e2e -H 1b
-    sleep "$1"
-    t1=${EPOCHREALTIME/./}
-    tm send-keys -t e2e -H 4f
-    t2=${EPOCHREALTIME/./}
-    sleep "$2"
-    tm send-keys -t e2e -H 50
-    t3=${EPOCHREALTIME/./}
-    if [ $((t2 - t0)) -lt 120000 ] && [ $((t3 - t1)) -lt 120000 ]; then
-      key_shown "0 59" "F1 with gaps of $1 s and $2 s"
-      break
-    fi
-    # Stretched: the probe took the bytes as other keys, or a lone Esc
-    # ended it.
-    sleep 0.3
-    if screen | grep -q "^EXIT="; then
-      run "$probes/zel_probe_a"
-      wait_for "$(wide 'PROBE A')"
-    else
-      tm send-keys -t e2e a
-      key_shown "97" "a key after a stretched F1"
-    fi
-    if [ "$try" -ge 5 ]; then
-      echo "   F1 with gaps of $1 s and $2 s not judged: every try was stretched past the delay"
-      break
-    fi
-  done
+  sends=(send-keys -t e2e -H 1b)
+  [ "$1" = 0 ] || sends+=(\; run-shell -d "$1")
+  sends+=(\; send-keys -t e2e -H 4f)
+  [ "$2" = 0 ] || sends+=(\; run-shell -d "$2")
+  sends+=(\; send-keys -t e2e -H 50)
+  tm "${sends[@]}"
+  key_shown "0 59" "F1 with gaps of $1 s and $2 s"
   tm send-keys -t e2e a
   key_shown "97" "a key after F1"
 done
 tm send-keys -t e2e Escape
 expect_end 0 "a lone Esc"
+
+echo "== the keys of PuTTY, rxvt and the Linux console, whatever TERM says"
+# PuTTY announces TERM=xterm but sends F1-F4 as ESC [11~ ... and, in the
+# application cursor keys that keypad mode turns on, Ctrl+Left as ESC [D;
+# rxvt and the Linux console have forms of their own. Each key is followed
+# by a plain a, so that each key's text is new on the screen. (The end is
+# judged by its status alone: the terminal given back is judged above.)
+end_under() {
+  tm send-keys -t e2e Escape
+  wait_for "^EXIT=[0-9]+" "the end under TERM=$1" && { screen | grep -q "^EXIT=0\$" || fail "Esc under TERM=$1: not status 0"; }
+}
+while read -r term bytes expected; do
+  if [ "$term" != "${last_term:-}" ]; then
+    [ -z "${last_term:-}" ] || end_under "$last_term"
+    run "TERM=$term $probes/zel_probe_a"
+    wait_for "$(wide 'PROBE A')" "the probe under TERM=$term"
+    last_term=$term
+  fi
+  tm send-keys -t e2e -H ${bytes//,/ }
+  key_shown "$expected" "$bytes under TERM=$term"
+  tm send-keys -t e2e a
+  key_shown "97" "a key after $bytes under TERM=$term"
+done <<'KEYS'
+xterm 1b,5b,31,31,7e 0 59
+xterm 1b,5b,31,32,7e 0 60
+xterm 1b,5b,31,35,7e 0 63
+xterm 1b,5b,44 0 115
+xterm 1b,4f,44 0 75
+xterm-256color 1b,5b,5b,41 0 59
+xterm-256color 1b,5b,5b,42 0 60
+xterm-256color 1b,4f,64 0 115
+xterm-256color 1b,5b,37,7e 0 71
+xterm-256color 1b,5b,4e 0 60
+putty 1b,5b,31,31,7e 0 59
+putty 1b,5b,44 0 115
+linux 1b,5b,5b,41 0 59
+linux 1b,4f,50 0 59
+linux 1b,5b,44 0 75
+screen 1b,5b,31,3b,35,44 0 115
+KEYS
+end_under "$last_term"
 
 echo "== bytes that are no character of the terminal's encoding"
 run "$probes/zel_probe_a"
@@ -420,9 +461,11 @@ start_shell 100 30
 for type in dumb no-such-terminal; do
   run "TERM=$type $bin/zelplay"
   expect_end 1 "TERM=$type"
-  [ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q "^zelplay: needs a terminal or a display (the terminal type $type " "$work/err.txt" \
+  [ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q "^zelplay: the terminal type $type " "$work/err.txt" \
     || fail "the one line for TERM=$type: $(cat "$work/err.txt")"
 done
+grep -q "TERM=xterm-256color, or install the package with its terminfo entry" "$work/err.txt" \
+  || fail "an unknown TERM says what to do: $(cat "$work/err.txt")"
 
 echo "== the last screen before the end stays on a terminal without an alternate screen"
 # The menu's quit clears the screen and ends at once; the cleared screen,
@@ -451,10 +494,7 @@ tm send-keys -t e2e x
 expect_end 1 "the menu's fault"
 [ "$(cat "$work/err.txt")" = "zelpick: File not found" ] || fail "the menu's fault on standard error: $(cat "$work/err.txt")"
 
-echo "== the game and the menu"
-printf '2\r\n' >"$work/Zelplay.DAT"
-run "$bin/zelplay"
-wait_for "$(wide 'Esc = QUIT')" "the game's playing field"
+echo "== the game resized, under each terminal type"
 # Resized small and large again and again: only the centred picture or the
 # size message is left, never pieces of an older picture beside it.
 rows_with_text() { screen | grep -c '[^ ]'; }
@@ -463,24 +503,83 @@ settles_to() {
   for ((i = 0; i < 100; i++)); do [ "$(rows_with_text)" = "$want" ] && return 0; sleep 0.05; done
   fail "$what: $(rows_with_text) rows with text, $want expected"
 }
-board_rows=$(rows_with_text)
-for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; do
-  set -- $size
-  tm resize-window -t e2e -x "$1" -y "$2"
-  if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
-    for ((i = 0; i < 100; i++)); do
-      # Every word on the screen is a word of the message.
-      extra=$(screen | tr -s ' ' '\n' | grep -v -x -E 'This|terminal|has|[0-9]+|columns|and|rows.?|The|game|needs|at|least|\(80|for|the|wide|look\):|please|make|larger.|' | head -3)
-      screen | tr -s ' \n' ' ' | grep -q "This terminal has $1 columns" && [ -z "$extra" ] && break
-      sleep 0.05
-    done
-    [ -z "$extra" ] || fail "old text beside the size message in $1 x $2: $extra"
-  else
-    settles_to "$board_rows" "the playing field alone in $1 x $2"
-  fi
+for type in screen xterm-256color linux putty; do
+  start_shell 100 30
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERM=$type $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game's playing field ($type)"
+  board_rows=$(rows_with_text)
+  board=$(screen | sed 's/[0-9]/#/g')
+  for size in "30 10" "200 60" "10 5" "100 30" "60 26" "200 60" "41 25" "100 30"; do
+    set -- $size
+    tm resize-window -t e2e -x "$1" -y "$2"
+    if [ "$1" -lt 40 ] || [ "$2" -lt 25 ]; then
+      for ((i = 0; i < 100; i++)); do
+        # Every word on the screen is a word of the message.
+        extra=$(screen | tr -s ' ' '\n' | grep -v -x -E 'This|terminal|has|[0-9]+|columns|and|rows.?|The|game|needs|at|least|\(80|for|the|wide|look\):|please|make|larger.|' | head -3)
+        screen | tr -s ' \n' ' ' | grep -q "This terminal has $1 columns" && [ -z "$extra" ] && break
+        sleep 0.05
+      done
+      [ -z "$extra" ] || fail "old text beside the size message in $1 x $2: $extra"
+    else
+      settles_to "$board_rows" "the playing field alone in $1 x $2 ($type)"
+    fi
+  done
+  # Back at the first size: the same field as at first (its digits masked).
+  for ((i = 0; i < 100; i++)); do [ "$(screen | sed 's/[0-9]/#/g')" = "$board" ] && break; sleep 0.05; done
+  [ "$(screen | sed 's/[0-9]/#/g')" = "$board" ] || fail "the playing field after resizing under $type differs from the first"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc in the game ($type)"
 done
-tm send-keys -t e2e Escape
-expect_end 0 "Esc in the game"
+
+echo "== keys at the edge of the type-ahead room, in the game"
+# Fourteen keys (a digit and Backspace, seven times) and then a key of
+# several bytes, all in one batch: the key fits the room (15 keys) whole or
+# is dropped whole, never cut into an Esc, which would end the game. F1
+# that fits opens the help, F1 twice more closes it.
+typed14="31 7f 31 7f 31 7f 31 7f 31 7f 31 7f 31 7f"
+while read -r term extra bytes after; do
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERM=$term $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game under TERM=$term"
+  [ "$extra" = - ] && extra=
+  tm send-keys -t e2e -H $typed14 $extra ${bytes//,/ }
+  what="fourteen keys${extra:+ and one more}, then $bytes under TERM=$term"
+  if [ "$after" = help ]; then
+    wait_for "$(wide 'PROGRAM INSTRUCTIONS')" "the help after $what"
+    tm send-keys -t e2e -H ${bytes//,/ }
+    tm send-keys -t e2e -H ${bytes//,/ }
+  fi
+  sleep 0.5  # past the escape delay
+  wait_for "$(wide 'Esc = QUIT')" "the game going on after $what"
+  screen | grep -q "^EXIT=" && fail "the game ended after $what"
+  tm send-keys -t e2e Escape
+  expect_end 0 "Esc after $what"
+done <<'KEYS'
+linux - 1b,78 game
+linux 31 1b,78 game
+linux - 1b,5b,5b,41 help
+linux 31 1b,5b,5b,41 game
+linux - 1b,4f,50 help
+xterm-256color - 1b,4f,50 help
+xterm-256color 31 1b,4f,50 game
+xterm-256color - 1b,5b,45 game
+xterm-256color - 1b,5b,39,39,7e game
+putty - 1b,5b,31,31,7e help
+KEYS
+
+echo "== Ctrl+C is the emergency exit whatever the entry's keys say"
+# An entry whose F1 is Ctrl+C (compiled into a folder of its own).
+if command -v tic >/dev/null; then
+  mkdir -p "$work/terminfo"
+  printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
+  tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
+  printf '2\r\n' >"$work/Zelplay.DAT"
+  run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
+  wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
+  tm send-keys -t e2e C-c
+  expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
+fi
 
 echo "== a 10 MB paste, then Esc"
 # The paste is read at the terminal's speed, what the console's type-ahead

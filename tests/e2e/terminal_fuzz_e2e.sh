@@ -110,12 +110,14 @@ while [ "$count" -lt "$total_bytes" ]; do
       11) mouse_report ;;
     esac
   done
-  # Keys that end or leave the game by design are taken out: F1 (ESC O P),
-  # F2 (ESC O Q), F5 (ESC [ 1 5 ~) and the box characters the game
+  # Keys that end or leave the game by design are taken out: F1 (ESC O P,
+  # ESC [11~, ESC [[A), F2 (ESC O Q, ESC [12~, ESC [[B, ESC [N), F5
+  # (ESC [15~, ESC [[E, ESC [Q, ESC O T) and the box characters the game
   # programs F1, F2 and F5 to (U+2554, U+2569, U+2550).
   line=" ${piece[*]} "
   for pass in 1 2; do
-    for key in "1b 4f 50" "1b 4f 51" "1b 5b 31 31 7e" "1b 5b 31 32 7e" "1b 5b 31 35 7e" "e2 95 94" "e2 95 a9" "e2 95 90"; do
+    for key in "1b 4f 50" "1b 4f 51" "1b 5b 31 31 7e" "1b 5b 31 32 7e" "1b 5b 31 35 7e" "1b 5b 5b 41" "1b 5b 5b 42" \
+      "1b 5b 5b 45" "1b 5b 4e" "1b 5b 51" "1b 4f 54" "e2 95 94" "e2 95 a9" "e2 95 90"; do
       line=${line// $key / 20 }
     done
   done

@@ -6,7 +6,11 @@
 # hidden page), a11y_e2e.mjs (a screen reader's view, the keyboard alone, a
 # child's thumb, axe-core), errors_e2e.mjs (the messages
 # when the game cannot run), offline_e2e.mjs (offline, the
-# app's installability, a new build replacing the old). The server serves a
+# app's installability, a new build replacing the old), servers_e2e.mjs
+# (the site under a subfolder of Debian's nginx, with its default
+# configuration and with the site's snippet, and of Apache with the site's
+# .htaccess, each started here on a loopback port with a private
+# configuration; see lib/web_servers.sh). The Python server serves a
 # copy of the site, which the offline test changes. Skipped (77) where the page was not built (no emscripten)
 # or Chromium, node or the driver are missing.
 # Usage: web_e2e.sh SITE_DIR OUT_DIR
@@ -27,8 +31,10 @@ rm -rf "$served"
 cp -r "$site" "$served"
 log=$(mktemp)
 server=
+source "$(dirname "$0")/lib/web_servers.sh"
 cleanup() {
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    web_servers_stop
     rm -f "$log"
 }
 trap cleanup EXIT INT TERM
@@ -48,3 +54,8 @@ for t in page_e2e touch_e2e a11y_e2e hidden_e2e errors_e2e offline_e2e; do
     echo "== $t"
     node "$here/$t.mjs" "http://127.0.0.1:$port/index.html" "$out" "$served"
 done
+
+# The site under a subfolder of Debian's nginx and Apache.
+echo "== servers_e2e"
+web_servers_start "$out/servers" "$site" "$(cd "$(dirname "$0")/../.." && pwd)/web/server/nginx.conf"
+node "$here/servers_e2e.mjs" "$out/servers/servers.json" "$out"

@@ -237,6 +237,7 @@ try {
     if (await page.evaluate(() => window.zelplay.ended)) await c.fail("Quit after another key ended the game at once");
     await page.tap("::-p-aria(Quit? Tap again)");
     await page.waitForFunction(() => window.zelplay.ended, { timeout: 5000 }).catch(() => c.fail("two taps on Quit"));
+    await heard(c, cdp, "The game has ended.");
     await c.noProblems();
     await page.close();
   }

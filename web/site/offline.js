@@ -6,6 +6,10 @@
 "use strict";
 
 (function () {
+  // Served over plain http at another machine's address, the page is no
+  // secure context: no worker, no install. The start screen tells the
+  // teacher so, and what to do.
+  if (!window.isSecureContext && location.protocol === "http:") document.getElementById("insecure").hidden = false;
   if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
   const sw = navigator.serviceWorker;
   const hadController = sw.controller !== null;

@@ -23,6 +23,8 @@
   const problemText = document.getElementById("problem-text");
   const problemHint = document.getElementById("problem-hint");
   const reloadButton = document.getElementById("reload");
+  const loadingScreen = document.getElementById("loading");
+  const loadingProgress = document.getElementById("loading-progress");
   const endScreen = document.getElementById("ended");
   const againButton = document.getElementById("again");
   const fullButton = document.getElementById("fullscreen");
@@ -451,6 +453,7 @@
       probe.ended = true;
       if (audible()) wakeAudio(() => setLevel(audio.speaker, 0, audio.ctx.currentTime));
       endScreen.hidden = false;
+      zelScreenReader.say(document.getElementById("ended-text").textContent);
       againButton.focus();
     },
   };
@@ -543,6 +546,7 @@
     canvas.focus();
     startAudio();
     if (ready) runSession();
+    else loadingScreen.hidden = false;
   }
 
   function runSession() {
@@ -568,6 +572,7 @@
     reloadButton.hidden = !offerReload;
     problemScreen.hidden = false;
     startScreen.hidden = true;
+    loadingScreen.hidden = true;
     endScreen.hidden = true;
     probe.problem = text;
     if (offerReload) reloadButton.focus();
@@ -590,6 +595,31 @@
     return e;
   }
 
+  // The program, fetched under the name the build gave it (index.html's
+  // link, which preloads it) and compiled as it arrives; the loading
+  // screen counts its bytes against the size the link gives.
+  function instantiateWasm(imports, receive) {
+    const link = document.getElementById("zelplay-wasm");
+    const total = Number(link.dataset.bytes) || 0;
+    let got = 0;
+    const counting = new TransformStream({
+      transform(chunk, out) {
+        got += chunk.byteLength;
+        if (total > 0) loadingProgress.textContent = Math.min(99, Math.floor((got * 100) / total)) + " %";
+        out.enqueue(chunk);
+      },
+    });
+    fetch(link.href, { credentials: "same-origin" })
+      .then((response) => {
+        if (!response.ok) throw new Error(`zelplay.wasm: ${response.status}`);
+        const body = new Response(response.body.pipeThrough(counting), { headers: { "Content-Type": "application/wasm" } });
+        return WebAssembly.instantiateStreaming(body, imports);
+      })
+      .then((result) => receive(result.instance, result.module))
+      .catch(fail);
+    return {};
+  }
+
   function load() {
     if (location.protocol === "file:") {
       showProblem("This page has to be opened through a web server, not from the disk.", [
@@ -608,13 +638,13 @@
       zel,
       onRuntimeInitialized() {
         ready = true;
+        loadingScreen.hidden = true;
         probe.ready = true;
         window.dispatchEvent(new Event("zelplay-ready"));
         if (wanted) runSession();
       },
       onAbort: fail,
-      // The program under the name the build gave it (index.html's link).
-      locateFile: (path, folder) => (path.endsWith(".wasm") ? document.getElementById("zelplay-wasm").href : folder + path),
+      instantiateWasm,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
@@ -626,4 +656,6 @@
     document.body.appendChild(script);
   }
   load();
+  // A key or tap that came before this script (index.html kept it).
+  if (window.zelEarlyStart && !startScreen.hidden) requestStart();
 })();

@@ -1,0 +1,86 @@
+// What the bytes from a terminal are as whole keys, and the escape delay:
+// plain computations, with no reading and no clock of their own (the
+// terminal keyboard reads, terminal_keyboard.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal/terminal_key.h"
+
+namespace zel {
+
+// How long the rest of a key may take: a lone Esc is the Esc key once
+// nothing has followed it for this long. Long enough for a function key's
+// bytes that a slow remote link delivers up to 100 ms apart, short enough
+// that Esc still ends the game within about a tenth of a second.
+inline constexpr std::int64_t kEscapeDelayNs = 120'000'000;
+
+// The terminal's bytes as keys: the longest of the key sequences that the
+// bytes start with, else a UTF-8 character. Esc before a character (but a
+// space or a control character) or before a function or cursor key makes
+// it Alt with that key; before a named key (the keypad's Enter, a
+// Backspace of more than one byte) or a plain byte it stays Esc. An escape
+// sequence that no table has is one unknown key, never a row of
+// characters. Bytes that are no character are dropped.
+class KeyParser {
+public:
+    explicit KeyParser(std::vector<KeySequence> keys);
+
+    struct Parsed {
+        std::vector<TerminalKey> keys;
+        std::size_t taken = 0;  // the bytes of those keys
+    };
+    // The whole keys at the front of `bytes`. With `final` false it stops
+    // before a tail that more bytes could still make into another key or
+    // character (an Esc, part of a sequence or of a UTF-8 character); with
+    // `final` true that tail is taken as it is (a lone Esc is Esc).
+    Parsed parse(std::string_view bytes, bool final) const;
+
+private:
+    struct Front;
+    Front front(std::string_view rest, bool final) const;
+    const KeySequence* find(std::string_view bytes) const;
+    bool extended(std::string_view bytes) const;
+    static constexpr std::size_t kUnfinished = static_cast<std::size_t>(-1);
+    std::size_t afterEscape(std::string_view rest, bool final, std::vector<TerminalKey>& keys) const;
+
+    std::vector<KeySequence> keys_;  // sorted by their bytes
+    std::size_t longest_ = 0;        // the longest key's bytes
+};
+
+// The escape delay over bytes and the times they arrived: whole keys out,
+// and the time by which a tail held back (an unfinished key) is taken as
+// it is. More bytes within kEscapeDelayNs of the last may finish it; after
+// that the tail is what it was (a lone Esc is Esc, Esc and O is Alt+O).
+class KeyReader {
+public:
+    explicit KeyReader(KeyParser parser) : parser_(std::move(parser)) {}
+
+    // Bytes that arrived at atNs: a tail held longer than the delay is
+    // taken as it is first, then the whole keys the bytes make.
+    std::vector<TerminalKey> arrive(std::string_view bytes, std::int64_t atNs);
+    // Nothing came until nowNs: the held tail as it is, once its delay is
+    // over.
+    std::vector<TerminalKey> wait(std::int64_t nowNs);
+    // The input has ended: the held tail as it is.
+    std::vector<TerminalKey> end();
+    // When the held tail is to be taken as it is; nothing when none is held.
+    std::optional<std::int64_t> deadline() const;
+    // Bytes were dropped unread (a flood), the last of them `last`, at
+    // atNs: what was held went with them, and only a key that `last` ends
+    // unfinished is held.
+    void dropped(std::string_view last, std::int64_t atNs);
+
+private:
+    std::vector<TerminalKey> take(bool final);
+
+    KeyParser parser_;
+    std::string held_;           // the bytes of an unfinished key
+    std::int64_t lastAtNs_ = 0;  // when the last of them arrived
+};
+
+}  // namespace zel
