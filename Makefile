@@ -72,13 +72,11 @@ deb:
 
 # The package's own tests (debian/tests) on the package make deb built,
 # installed on this machine for them (autopkgtest's null runner, as root)
-# and removed again unless it was installed before.
+# and removed again unless it was installed before; it says so first, and
+# waits for another package manager's lock.
 autopkgtest:
 	@scripts/setup.sh deb
-	@before=$$(dpkg-query -W -f='$${Status}' zelplay 2>/dev/null || true); \
-	  autopkgtest $(BUILD)/deb/zelplay_*.changes -- null; status=$$?; \
-	  case "$$before" in *"ok installed"*) ;; *) apt-get remove -y zelplay >/dev/null 2>&1 || true ;; esac; \
-	  exit $$status
+	@scripts/autopkgtest.sh $(BUILD)/deb
 
 # The game as a web page: static files (HTML, JavaScript, WebAssembly) in
 # build-web/site, built with emscripten; the glyph table comes from a tool of

@@ -68,6 +68,21 @@ TEST(HostTerminal, CursorMotionsAsTheEntrySpellsThem) {
     }
 }
 
+TEST(HostTerminal, WhatAnEarlierProgramLeftIsUndoneInTheEntrysStrings) {
+    // Insert mode, the character set, the scroll region over the whole
+    // screen, origin mode.
+    const struct {
+        const char* term;
+        const char* undone;
+    } cases[] = {
+        {"xterm-256color", "\x1b[4l\x1b(B\x1b(B\x1b[1;25r\x1b[?6l"},
+        {"linux", "\x1b[4l\x0f\x1b(B\x1b[1;25r\x1b[?6l"},
+        {"putty", "\x1b[4l\x0f\x1b(B\x1b[1;25r\x1b[?6l"},
+        {"vt100", "\x0f\x1b(B\x1b[1;25r\x1b[?6l"},  // no insert mode
+    };
+    for (const auto& c : cases) EXPECT_EQ(caps(c.term).leftoversUndone(25), c.undone) << c.term;
+}
+
 class HostTerminalFrames : public testing::Test {
 protected:
     void SetUp() override {

@@ -88,6 +88,21 @@ void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     out += 'H';
 }
 
+std::string TerminalCaps::leftoversUndone(int screenRows) const {
+    std::string out = insertOff + charsetOff;
+    // G0 the ordinary character set (a program may have made it the line
+    // drawing one, ESC ( 0), which no entry names.
+    if (ansiCursorMotion) out += "\x1b(B";
+    if (!scrollRegion.empty() && screenRows > 0)
+        out += withoutPadding(tiparm(scrollRegion.c_str(), 0, screenRows - 1));
+    else if (ansiCursorMotion)
+        out += "\x1b[r";
+    // Origin mode off (DEC private mode 6), which no entry names either:
+    // cursor motions count from the screen's corner again.
+    if (ansiCursorMotion) out += "\x1b[?6l";
+    return out;
+}
+
 Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     int error = 0;
     if (setupterm(term, -1, &error) != 0 || cur_term == nullptr) {
@@ -126,6 +141,9 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     caps.clearLine = control("el");
     caps.audibleBell = control("bel");
     if (caps.audibleBell.empty()) caps.audibleBell = control("flash");
+    caps.insertOff = control("rmir");
+    caps.charsetOff = control("rmacs");
+    caps.scrollRegion = text("csr");
     caps.noColourVideo = number("ncv");
     caps.lastColumnWraps = flag("am") && !flag("xenl");
     caps.colourErase = flag("bce");

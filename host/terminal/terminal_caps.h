@@ -33,6 +33,9 @@ struct TerminalCaps {
     std::string clearAll;          // clear: the screen erased, the cursor home
     std::string clearLine;         // el: the rest of the line erased
     std::string audibleBell;       // bel, else flash
+    std::string insertOff;         // rmir: insert mode off
+    std::string charsetOff;        // rmacs: the alternate character set off
+    std::string scrollRegion;      // csr, before its parameters
     int noColourVideo = 0;         // ncv: attributes that do not combine with colours (curses' bits)
     bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll
     bool colourErase = false;      // bce: clear fills with the background colour
@@ -45,6 +48,13 @@ struct TerminalCaps {
     std::string cursorMotion;                // cup, before its parameters
     bool ansiCursorMotion = false;           // cup is ESC [ row ; col H, counted from 1
     std::vector<KeySequence> keys;
+
+    // What an earlier program may have left on a terminal of screenRows rows,
+    // undone: insert mode off, the character set the ordinary one, the
+    // scroll region the whole screen, origin mode off (the last two with the
+    // cursor home). The entry's strings where it has them; an ANSI
+    // terminal's own for what terminfo has no name for.
+    std::string leftoversUndone(int screenRows) const;
 
     // The cursor to row and col, both from 0.
     std::string cursorTo(int row, int col) const;

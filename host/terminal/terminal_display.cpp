@@ -62,7 +62,12 @@ void TerminalDisplay::take() {
         const termios modes = hostModes(shellModes_);
         tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     }
-    writeAll(caps_.enterScreen + caps_.keypadOn + caps_.cursorHidden);
+    // On the screen the host draws on, whatever an earlier program left
+    // undone first (insert mode would shift every cell written, a scroll
+    // region or origin mode move it, another character set garble it).
+    const TerminalSize now = terminalSize();
+    writeAll(caps_.enterScreen + caps_.leftoversUndone(now.rows > 0 ? now.rows : caps_.rows) + caps_.keypadOn +
+             caps_.cursorHidden);
     picture_->forget();
     taken_ = true;
 }

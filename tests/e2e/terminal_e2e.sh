@@ -480,6 +480,22 @@ for try in 1 2 3; do
   screen | grep -q "q u i t" && fail "the menu still in view after its quit (try $try)"
 done
 
+echo "== insert mode, a scroll region, origin mode and the line-drawing set left by an earlier program"
+# All undone at the start: the menu is the same as after a clean start.
+start_shell 100 30
+run "$bin/zelpick"
+wait_for "s e l e c t - > :" "the menu after a clean start"
+clean_menu=$(screen)
+tm send-keys -t e2e 4
+expect_end 0 "the menu's quit after a clean start"
+for type in screen xterm-256color linux putty; do
+  run "printf '\\e[4h\\e[5;10r\\e[?6h\\e(0'; TERM=$type $bin/zelpick"
+  wait_for "s e l e c t - > :" "the menu after the modes were left ($type)"
+  [ "$(screen)" = "$clean_menu" ] || fail "the menu garbled by the modes left ($type): $(diff <(echo "$clean_menu") <(screen) | head -8)"
+  tm send-keys -t e2e 4
+  expect_end 0 "the menu's quit after the modes were left ($type)"
+done
+
 echo "== the menu ending on a fault"
 # The menu without the game beside it: choosing a problem type is "File
 # not found", "Undefined Error...", a key, and the end with status 1.

@@ -134,7 +134,9 @@ tm new-session -d -s fuzz -x 100 -y 30 -c "$work" \
   "env -i PATH=$PATH HOME=$work TERM=tmux-256color LANG=C.UTF-8 bash --norc --noprofile" || { echo "cannot start tmux"; exit 1; }
 tm send-keys -t fuzz "PS1='$ '; stty -g > before; '$bin/zelplay' 2> err.txt; echo EXIT=\$?; stty -g > after" Enter
 wait_for "E s c   =   Q U I T" "the game's playing field" || exit 1
-game=$(pgrep -f -n "$bin/zelplay") || { echo "FAIL: the game is not running"; exit 1; }
+# The game of this pane's session: other tests may run the same program.
+game=$(pgrep -n -s "$(tm display -p -t fuzz '#{pane_pid}')" -f "$bin/zelplay") ||
+  { echo "FAIL: the game is not running"; exit 1; }
 
 start=$SECONDS
 for burst in "${bursts[@]}"; do

@@ -195,6 +195,7 @@ try {
   for (const [name, viewport] of [
     ["a11y_phone", { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
     ["a11y_phone_landscape", { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
+    ["a11y_small_phone_landscape", { width: 640, height: 360, deviceScaleFactor: 2, hasTouch: true, isMobile: true }],
   ]) {
     const { page, c, cdp } = await open(name, viewport);
     await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
@@ -238,6 +239,9 @@ try {
     await page.tap("::-p-aria(Quit? Tap again)");
     await page.waitForFunction(() => window.zelplay.ended, { timeout: 5000 }).catch(() => c.fail("two taps on Quit"));
     await heard(c, cdp, "The game has ended.");
+    const again = await page.$eval("#again", (b) => JSON.parse(JSON.stringify(b.getBoundingClientRect())));
+    if (again.width < 44 || again.height < 44) await c.fail(`"Start again" is ${again.width} x ${again.height}`);
+    await axeCheck(page, c, `the end on ${name}`);
     await c.noProblems();
     await page.close();
   }
