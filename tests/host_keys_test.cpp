@@ -282,6 +282,26 @@ TEST(HostKeys, TheEscapeDelayCountsFromEachByte) {
     }
 }
 
+TEST(HostKeys, WhereTheBytesAreCutInTwoChangesNothing) {
+    // Bytes of every kind, cut at every place and the rest arriving within
+    // the delay: the same keys as the bytes read in one go.
+    const std::string bytes =
+        "4\x1bOP\x1b[1;5D\x1b\x1bOA\x1bx\x1b\x7f\xc3\xa9\x1b[200~\x1b[[A\x1b[11~\x1bOz\x1b\r"
+        "\xe2\x96\x91\xff\x1b[15;2~\x1b[D\x1b\x1b[3~\x1b[99;99;99x\x1b\x1b";
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        const KeyParser parser(caps(term).keys);
+        const std::vector<KeyEvent> whole = decoded(parser.parse(bytes, true).keys);
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            KeyReader reader{KeyParser(caps(term).keys)};
+            std::vector<TerminalKey> keys = reader.arrive(bytes.substr(0, cut), 0);
+            for (const auto& more : {reader.arrive(bytes.substr(cut), 100'000'000), reader.end()})
+                keys.insert(keys.end(), more.begin(), more.end());
+            EXPECT_EQ(decoded(keys), whole) << "cut after " << cut << " bytes";
+        }
+    }
+}
+
 TEST(HostKeys, AFloodDroppedKeepsOnlyAKeyItEndsUnfinished) {
     KeyReader reader{KeyParser(withCommonKeys({}))};
     EXPECT_TRUE(reader.arrive("\x1b[1", 0).empty());

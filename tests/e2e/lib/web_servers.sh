@@ -35,6 +35,7 @@ web_servers_start() {
   local dir=$1 site=$2 snippet=$3 name www port entries=() user=""
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  chmod a+rx "$dir"
   # As root the servers' workers run as nobody: the folders must let them in.
   [ "$(id -u)" != 0 ] || user=nobody
   for name in nginx nginx-snippet apache; do
