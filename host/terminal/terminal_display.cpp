@@ -178,13 +178,13 @@ void TerminalDisplay::resized() {
 
 DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     // Standard input, the output while a frame waits for the terminal, and
-    // the host's own.
+    // every one of the host's own.
     constexpr std::size_t kOwn = 2;
-    pollfd all[9];
-    const std::size_t count = std::min(fds.size(), std::size(all) - kOwn);
-    all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
-    all[1] = pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0};
-    for (std::size_t i = 0; i < count; ++i) all[i + kOwn] = fds[i];
+    std::vector<pollfd>& all = pollFds_;
+    const std::size_t count = fds.size();
+    all.assign({pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0}});
+    all.insert(all.end(), fds.begin(), fds.end());
     // The rest of an unfinished key is waited for no longer than the
     // escape delay: then the keys are read as they are.
     const std::optional<std::int64_t> keysDue = keyboard_ != nullptr ? keyboard_->deadline() : std::nullopt;
@@ -197,7 +197,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     // A draw that waited for a frame now gone out (another write may have
     // taken the rest with it) is due at once.
     const bool drawDue = drawWanted_ && output_ != nullptr && !output_->waiting();
-    const int ready = poll(all, static_cast<nfds_t>(count + kOwn), drawDue ? 0 : timeoutMs);
+    const int ready = poll(all.data(), static_cast<nfds_t>(all.size()), drawDue ? 0 : timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
         for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;

@@ -10,10 +10,12 @@
 // screen is asked to grow, and given its size back at the end.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console_memory.h"
 #include "host/display.h"
@@ -92,10 +94,11 @@ private:
     TerminalSize size_;   // the terminal's size as last told
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
-    short inputEvents_ = 0;    // what the last wait saw on standard input
-    bool keysDue_ = false;     // the last wait ended at the escape delay of an unfinished key
-    bool drawWanted_ = false;  // a draw came while the last frame still waited for the terminal
-    termios shellModes_{};     // the terminal's modes before the host took it
+    short inputEvents_ = 0;        // what the last wait saw on standard input
+    std::vector<pollfd> pollFds_;  // the last wait's: standard input, the output, then the host's
+    bool keysDue_ = false;         // the last wait ended at the escape delay of an unfinished key
+    bool drawWanted_ = false;      // a draw came while the last frame still waited for the terminal
+    termios shellModes_{};         // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for
