@@ -664,17 +664,16 @@ putty - 1b,5b,31,31,7e help
 KEYS
 
 echo "== Ctrl+C is the emergency exit whatever the entry's keys say"
-# An entry whose F1 is Ctrl+C (compiled into a folder of its own).
-if command -v tic >/dev/null; then
-  mkdir -p "$work/terminfo"
-  printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
-  tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
-  printf '2\r\n' >"$work/Zelplay.DAT"
-  run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
-  wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
-  tm send-keys -t e2e C-c
-  expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
-fi
+# An entry whose F1 is Ctrl+C, compiled into a folder of its own (tic is
+# ncurses-bin's, on every Debian system).
+mkdir -p "$work/terminfo"
+printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
+tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
+printf '2\r\n' >"$work/Zelplay.DAT"
+run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
+wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
+tm send-keys -t e2e C-c
+expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
 
 echo "== a 10 MB paste, then Esc"
 # The paste is read at the terminal's speed, what the console's type-ahead
