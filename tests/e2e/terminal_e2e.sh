@@ -539,14 +539,24 @@ echo "== a terminal that stops reading"
 # After a flood of resizes at 200 x 300 the terminal reads no more; a
 # signal, Ctrl+C or a crash of the host still ends the session at once,
 # the terminal's modes given back.
-for way in term:143 hup:0 ctrl-c:130 segv:signal; do
+# As a user the terminal's device does not belong to (root's pty, the
+# program run as nobody), the host cannot open the terminal again and
+# makes the shared description non-blocking: blocking again at the end.
+ways="term:143 hup:0 ctrl-c:130 segv:signal"
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && ways="$ways term:143:nobody"
+for way in $ways; do
+  action=${way%%:*}
   expected=${way#*:}
+  user=${expected#*:}
+  expected=${expected%%:*}
   [ "$expected" = signal ] && expected="by signal 11" || expected="with status $expected"
-  said=$(TERM=screen "$probes/stalled_terminal" "${way%:*}" "$probes/zel_probe_a")
-  echo "   ${way%:*}: $said"
-  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back$ ]] \
-    || fail "a terminal that stops reading, ended by ${way%:*}: $said"
-  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by ${way%:*} on a terminal that stopped reading"
+  as=()
+  [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  said=$(TERM=screen "$probes/stalled_terminal" "$action" "${as[@]}" "$probes/zel_probe_a")
+  echo "   $way: $said"
+  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back,\ blocking$ ]] \
+    || fail "a terminal that stops reading, ended by $way: $said"
+  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by $way on a terminal that stopped reading"
 done
 
 echo "== the last screen before the end stays on a terminal without an alternate screen"
@@ -667,17 +677,16 @@ putty - 1b,5b,31,31,7e help
 KEYS
 
 echo "== Ctrl+C is the emergency exit whatever the entry's keys say"
-# An entry whose F1 is Ctrl+C (compiled into a folder of its own).
-if command -v tic >/dev/null; then
-  mkdir -p "$work/terminfo"
-  printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
-  tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
-  printf '2\r\n' >"$work/Zelplay.DAT"
-  run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
-  wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
-  tm send-keys -t e2e C-c
-  expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
-fi
+# An entry whose F1 is Ctrl+C, compiled into a folder of its own (tic is
+# ncurses-bin's, on every Debian system).
+mkdir -p "$work/terminfo"
+printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
+tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
+printf '2\r\n' >"$work/Zelplay.DAT"
+run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
+wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
+tm send-keys -t e2e C-c
+expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
 
 echo "== a 10 MB paste, then Esc"
 # The paste is read at the terminal's speed, what the console's type-ahead
