@@ -28,6 +28,7 @@ test=(
 deb=(
   libgtest-dev libgmock-dev
   dpkg-dev debhelper lintian autopkgtest
+  emscripten binaryen node-acorn brotli apache2-dev python3
 )
 web=(emscripten binaryen node-acorn brotli)
 # The browser test: Chromium and node for its driver, puppeteer-core and
