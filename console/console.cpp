@@ -60,7 +60,9 @@ void Console::setColor(std::optional<int> fg, std::optional<int> bg, std::option
     require(!border || (*border >= 0 && *border <= 15));
     if (fg) foreground_ = *fg;
     if (bg) background_ = *bg;
-    if (border) mem_.borderColor.store(static_cast<std::uint8_t>(*border), std::memory_order_relaxed);
+    // The border is part of the picture: a change of it alone is drawn.
+    if (border && mem_.borderColor.exchange(static_cast<std::uint8_t>(*border), std::memory_order_relaxed) != *border)
+        touched(mem_.visiblePage);
 }
 
 int Console::activePage() const {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "base/printable_text.h"
 #include "base/redirected_fd.h"
-#include "base/write_all.h"
 #include "console/keyboard.h"
 #include "console/memory_ranges.h"
 #include "console/screen_frame.h"
@@ -29,6 +29,7 @@
 #include "host/program_child.h"
 #include "host/session_signals.h"
 #include "host/start_up_memory.h"
+#include "host/terminal/terminal_output.h"
 #include "link/futex.h"
 #include "link/monotonic_clock.h"
 #include "link/shared_console.h"
@@ -38,6 +39,9 @@ namespace {
 
 // After input has ended the program has this long to end by itself.
 constexpr std::int64_t kEndGraceNs = 2'000'000'000;
+// How long the lines the host ends with may wait for a terminal that does
+// not read.
+constexpr std::int64_t kEndLinesTimeLimitNs = 300'000'000;
 // Exit status after Ctrl+C, as a shell reports an interrupted command.
 constexpr int kEmergencyStatus = 130;
 
@@ -72,7 +76,9 @@ private:
     void endInput();
     void stopChild(int status);
     void resize();
-    void restore();
+    // Gives the terminal back (or closes the window), then writes the
+    // messages collected and the lines the host ends with.
+    void restore(const std::string& lastLines = {});
     void lookForSound();
 
     std::string name_;
@@ -101,6 +107,11 @@ private:
 
 // Started, or the reason the host cannot start.
 Expected<void> ConsoleHost::setUp() {
+    {
+        // Nothing is taken yet: a signal ends the host at once.
+        const EndingAtOnce endingAtOnce;
+        if (auto prepared = display_->prepare(); !prepared) return prepared;
+    }
     const sigset_t signals = hostSignals();
     sigprocmask(SIG_BLOCK, &signals, &oldMask_);
     signalFd_.reset(signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK));
@@ -140,27 +151,29 @@ void ConsoleHost::lookForSound() {
         audio_ = std::make_unique<AudioOutput>(mem, face_->audioOpener());
 }
 
-void ConsoleHost::restore() {
+void ConsoleHost::restore(const std::string& lastLines) {
     if (messageRead_.valid()) messages_.drain(messageRead_.get());
     if (audio_ && !audio_->end()) audioLeftBehind_ = true;
     audio_.reset();
     display_->stop();
     stderrToMessages_.reset();
-    writeAll(STDERR_FILENO, messages_.text());
+    // A terminal that stopped reading takes what it can within the time
+    // limit: the host ends all the same.
+    std::fflush(stderr);
+    writeToTerminalWithin(STDERR_FILENO, messages_.text() + lastLines, monotonicNs() + kEndLinesTimeLimitNs);
 }
 
 int ConsoleHost::run() {
     shared_.memory().hostPid = getpid();
     exportSharedConsole(shared_);
     if (const auto started = setUp(); !started) {
-        restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), display_->startFailureLine(started.failure().reason).c_str());
+        // The reason may quote what came from outside (TERM, a path).
+        restore(name_ + ": " + printable(display_->startFailureLine(started.failure().reason)) + "\n");
         return 1;
     }
     const auto child = startProgram(shared_, oldMask_, name_.data(), programFile_.c_str());
     if (!child) {
-        restore();
-        std::fprintf(stderr, "%s: %s\n", name_.c_str(), child.failure().reason.c_str());
+        restore(name_ + ": " + child.failure().reason + "\n");
         return 1;
     }
     child_ = *child;
@@ -169,17 +182,23 @@ int ConsoleHost::run() {
     // The program's last screen is shown however the loop ended: its last
     // change and its end can come at the same moment, and on a terminal
     // without an alternate screen that picture stays in view.
-    draw();
-    restore();
-    if (memoryDamaged_) std::fprintf(stderr, "%s: the console's memory is damaged\n", name_.c_str());
-    if (exitStatus_ >= 0) return exitStatus_;
-    if (WIFEXITED(childStatus_)) return WEXITSTATUS(childStatus_);
-    if (WIFSIGNALED(childStatus_)) {
+    copyScreenFrame(shared_.memory(), frame_);
+    display_->drawLast(frame_);
+    std::string lastLines;
+    if (memoryDamaged_) lastLines += name_ + ": the console's memory is damaged\n";
+    int status = 1;
+    if (exitStatus_ >= 0) {
+        status = exitStatus_;
+    } else if (WIFEXITED(childStatus_)) {
+        status = WEXITSTATUS(childStatus_);
+    } else if (WIFSIGNALED(childStatus_)) {
         const int sig = WTERMSIG(childStatus_);
-        std::fprintf(stderr, "%s: the program was stopped by signal %d (%s)\n", name_.c_str(), sig, strsignal(sig));
-        return 128 + sig;
+        lastLines +=
+            name_ + ": the program was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")\n";
+        status = 128 + sig;
     }
-    return 1;
+    restore(lastLines);
+    return status;
 }
 
 void ConsoleHost::loop() {
@@ -363,6 +382,8 @@ void ConsoleHost::resize() {
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen) {
+    // Zelconsole started by hand may be given any name.
+    const std::string name = printable(programName);
     // Standard input, output and error are always open from here on: were
     // one closed, the console's own descriptors could take its number and
     // be replaced by /dev/null in the program's process.
@@ -370,16 +391,16 @@ int runConsoleHost(const std::string& programName, const std::string& programFil
         if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) return 1;
     auto face = chooseFace(fullScreen);
     if (!face) {
-        std::fprintf(stderr, "%s: %s\n", programName.c_str(), face.failure().reason.c_str());
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), printable(face.failure().reason).c_str());
         return 1;
     }
     auto shared = createSharedConsole();
     if (!shared) {
-        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", programName.c_str(),
-                     shared.failure().reason.c_str());
+        std::fprintf(stderr, "%s: cannot set up the console (%s)\n", name.c_str(),
+                     printable(shared.failure().reason).c_str());
         return 1;
     }
-    ConsoleHost host(programName, programFile, std::move(*shared), std::move(*face));
+    ConsoleHost host(name, programFile, std::move(*shared), std::move(*face));
     return host.run();
 }
 

@@ -35,7 +35,13 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Takes over the terminal or opens the window, or says why it cannot.
+    // What the display learns before it takes anything (the terminal's
+    // entry): the host's signals are not held back yet, so one that comes
+    // meanwhile ends the host at once, with nothing to give back. Done, or
+    // why the display cannot start.
+    virtual Expected<void> prepare() { return {}; }
+    // Takes over the terminal or opens the window (after prepare), or says
+    // why it cannot.
     virtual Expected<void> start() = 0;
     // The line that tells, after the program's name, why start failed.
     virtual std::string startFailureLine(const std::string& whyNot) const {
@@ -47,6 +53,9 @@ public:
     // Shows the frame the host copied from the console memory; cheap when
     // nothing changed since the last call.
     virtual void draw(const ScreenFrame& frame) = 0;
+    // The session's last picture, just before the display stops: drawn even
+    // where the last frame still waits to be taken.
+    virtual void drawLast(const ScreenFrame& frame) { draw(frame); }
     virtual void ringBell() = 0;
     // The terminal changed size (SIGWINCH): the next draw starts afresh.
     virtual void resized() = 0;

@@ -6,10 +6,13 @@
 #include <string_view>
 
 #include "host/console_host.h"
+#include "host/session_bus.h"
 #include "host/window/audio_look.h"
 #include "link/host_arguments.h"
 
 int main(int argc, char** argv) {
+    // No session bus is ever launched for the window or the audio device.
+    zel::keepSessionBusFromLaunching();
     // The host's own look for an audio device, in a process of its own.
     if (argc == 2 && std::string_view(argv[1]) == zel::kLookForAudioArgument) return zel::lookForAudioDevice() ? 0 : 1;
     const bool fullScreen = argc == 4 && std::string_view(argv[3]) == zel::kHostFullScreenArgument;

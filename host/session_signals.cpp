@@ -1,7 +1,10 @@
 #include "host/session_signals.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 namespace zel {
 namespace {
@@ -10,7 +13,26 @@ namespace {
 constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM, SIGPIPE,
                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 
+static_assert(std::size(kEndingSignals) == 15);
+
+// Only async-signal-safe calls.
+void endNow(int sig) { _exit(128 + sig); }
+
 }  // namespace
+
+EndingAtOnce::EndingAtOnce() : before_{} {
+    struct sigaction action {};
+    action.sa_handler = endNow;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        sigaction(kEndingSignals[i], nullptr, &before_[i]);
+        if (before_[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
+    }
+}
+
+EndingAtOnce::~EndingAtOnce() {
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &before_[i], nullptr);
+}
 
 sigset_t hostSignals() {
     sigset_t s;

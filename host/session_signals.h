@@ -24,4 +24,20 @@ sigset_t hostSignals();
 // controls discards the stop signals).
 bool stopBySignal(int sig);
 
+// While it lives, every signal from outside that would end the host ends
+// it at once, with the exit status 128 + the signal that the session ends
+// with: for the start's waits before the host holds its signals back (the
+// terminal's entry read), when nothing needs giving back yet. A signal
+// ignored stays ignored; the dispositions before come back at the end.
+class EndingAtOnce {
+public:
+    EndingAtOnce();
+    EndingAtOnce(const EndingAtOnce&) = delete;
+    EndingAtOnce& operator=(const EndingAtOnce&) = delete;
+    ~EndingAtOnce();
+
+private:
+    struct sigaction before_[15];  // one for each of the ending signals
+};
+
 }  // namespace zel

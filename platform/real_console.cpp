@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/printable_text.h"
 #include "link/host_arguments.h"
 #include "link/own_executable.h"
 #include "link/shared_console.h"
@@ -45,8 +46,9 @@ int runOnRealConsole(const std::string& programName, const std::function<void(Co
         execv(host.c_str(), const_cast<char* const*>(argv));
     }
     const int error = errno;
+    // The host's path is where the programs were put: any folder's name.
     std::fprintf(stderr, "%s: cannot start the console host %s (%s)\n", programName.c_str(),
-                 host.empty() ? kHostName : host.c_str(), std::strerror(error));
+                 host.empty() ? kHostName : printable(host).c_str(), std::strerror(error));
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/printable_text.h"
 #include "console/console.h"
 #include "console/program_error.h"
 #include "link/futex.h"
@@ -84,7 +85,9 @@ void RealPlatform::bell() {
 void RealPlatform::reportFatal(std::string_view message) {
     // Standard error is collected by the host and shown once the terminal
     // is restored.
-    std::fprintf(stderr, "%s: %.*s\n", programName_.c_str(), static_cast<int>(message.size()), message.data());
+    // A fault's message may quote a name from outside.
+    const std::string shown = printable(message);
+    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), shown.c_str());
     std::fflush(stderr);
 }
 

@@ -14,6 +14,9 @@ play=(
   cmake g++ make pkg-config
   libncurses-dev
   libsdl2-dev libasound2-dev libwayland-dev libx11-dev zlib1g-dev console-setup-linux
+  # The window's title bar, close button and edges on a bare Wayland
+  # desktop (apt is run without the recommended packages).
+  libdecor-0-plugin-1-cairo
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -24,6 +27,7 @@ test=(
   openbox wmctrl x11-utils
   weston
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
+  dbus-x11
 )
 deb=(
   libgtest-dev libgmock-dev
@@ -56,8 +60,8 @@ case "$use" in
   *) echo "usage: $0 [play|test|deb|web]" >&2; exit 2 ;;
 esac
 declare -A why=(
-  [play]="to build the game and play it (compiler, CMake, ncurses' terminfo library, SDL2, the console fonts)"
-  [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, the packaging checkers)"
+  [play]="to build the game and play it (compiler, CMake, ncurses' terminfo library, SDL2, the console fonts, libdecor's plugin for a Wayland window's decorations)"
+  [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, dbus-launch, the packaging checkers)"
   [deb]="to build and check the Debian package (debhelper, lintian, autopkgtest)"
   [web]="to build the web page (emscripten, brotli for its compressed copies)"
   [browser]="for the web page's test (Chromium, node, nginx and Apache)"

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/expected.h"
+#include "base/printable_text.h"
 #include "base/redirected_fd.h"
 #include "base/unique_fd.h"
 #include "base/write_all.h"
@@ -155,4 +156,29 @@ TEST(Expected, CarriesAnOwnedValueOutOrTheReasonAndErrno) {
 }
 
 }  // namespace
+
+TEST(Printable, ControlCharactersFromOutsideAreShownNotObeyed) {
+    const struct {
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"xterm-256color", "xterm-256color"},
+        {"x\x1b[31mq", "x\\e[31mq"},  // TERM=$'x\e[31mq'
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {std::string_view("\0\x07\x7f", 3), "\\x00\\x07\\x7F"},
+        {"/home/\xc3\xa9l\xc3\xa8ve/\xe2\x95\x90", "/home/\xc3\xa9l\xc3\xa8ve/\xe2\x95\x90"},  // élève, ═
+        {"\xc2\x9b"
+         "31m",
+         "\\xC2\\x9B31m"},  // U+009B, CSI as a character
+        {"\x9b"
+         "31m",
+         "\\x9B31m"},                              // CSI as an 8-bit byte
+        {"\xc3", "\\xC3"},                         // a character cut short
+        {"\xc0\xaf", "\\xC0\\xAF"},                // an overlong /
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},       // a surrogate
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},  // outside the BMP, whole
+    };
+    for (const auto& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
+}
+
 }  // namespace zel

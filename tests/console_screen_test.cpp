@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/screen_frame.h"
 #include "console/screen_text.h"
 #include "headless/headless_platform.h"
 
@@ -98,6 +99,19 @@ TEST_F(ScreenTest, PagesHaveTheirOwnCursorsAndOnlyTheVisibleOneIsShown) {
     EXPECT_EQ(con.cursorRow(), 7);
     EXPECT_EQ(con.cursorCol(), 12);
     EXPECT_EQ(row(3, 1).substr(2, 6), "hidden");
+}
+
+TEST_F(ScreenTest, ABorderColourAloneIsAChangeOfThePicture) {
+    // Drawn in every face: the screen changed, and the frame they copy has it.
+    const auto changes = platform.screenChanges();
+    const auto generation = mem.screenGeneration.load();
+    con.setColor(std::nullopt, std::nullopt, 4);
+    EXPECT_EQ(platform.screenChanges(), changes + 1);
+    EXPECT_NE(mem.screenGeneration.load(), generation);
+    EXPECT_EQ(screenFrameOf(mem).border, 4);
+    // The same border again, or only the text colours: nothing to draw.
+    con.setColor(14, 1, 4);
+    EXPECT_EQ(platform.screenChanges(), changes + 1);
 }
 
 TEST_F(ScreenTest, ColoursBlinkAndBackgroundWrap) {

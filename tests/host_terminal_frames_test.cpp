@@ -233,5 +233,29 @@ TEST(HostTerminalWhileWritten, AProgramWritingAllTheTimeIsDrawnWhenItStops) {
     }
 }
 
+TEST(HostTerminalAnySize, AHugeTerminalCostsNoMoreThanAFewScreensAndShrinkingBackDrawsAtOnce) {
+    // A pty may say any size up to 65,535 x 65,535: the host draws the
+    // picture and its margins out to the picture's own size around it.
+    auto mem = std::make_unique<ConsoleMemory>();
+    field(*mem);
+    mem->borderColor = 1;
+    const ScreenFrame now = screenFrameOf(*mem);
+    for (const char* term : {"xterm-256color", "screen", "vt100"}) {
+        SCOPED_TRACE(term);
+        const TerminalCaps t = caps(term);
+        TerminalPicture picture(t, depthOf(t));
+        for (const TerminalSize huge :
+             {TerminalSize{65535, 65535}, TerminalSize{10000, 10000}, TerminalSize{60, 400}}) {
+            const std::size_t bytes = picture.frame(now, huge).size();
+            EXPECT_LT(bytes, 64u * 1024) << huge.rows << " x " << huge.cols;
+        }
+        // Back to 40 x 25: the whole picture in the next frame.
+        const TerminalSize small{25, 40};
+        TerminalEmulator screen(small.rows, small.cols, t.colourErase);
+        screen.apply(picture.frame(now, small));
+        EXPECT_EQ(screen.differenceFrom(drawnAfresh(t, *mem, small), false), "") << screen.dump();
+    }
+}
+
 }  // namespace
 }  // namespace zel

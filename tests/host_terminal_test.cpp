@@ -2,9 +2,13 @@
 // of a frame (its keys: host_keys_test.cpp).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 
+#include "base/unique_fd.h"
 #include "host/terminal/terminal_caps.h"
+#include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_picture.h"
 
 namespace zel {
@@ -81,6 +85,31 @@ TEST(HostTerminal, WhatAnEarlierProgramLeftIsUndoneInTheEntrysStrings) {
         {"vt100", "\x0f\x1b(B\x1b[1;25r\x1b[?6l"},  // no insert mode
     };
     for (const auto& c : cases) EXPECT_EQ(caps(c.term).leftoversUndone(25), c.undone) << c.term;
+}
+
+TEST(HostTerminal, AWaitTakesEveryDescriptorItIsGiven) {
+    // More of the host's descriptors than a fixed table would hold: the
+    // one that is ready is the one the wait reports, wherever it stands.
+    constexpr int kPipes = 12;
+    std::vector<UniqueFd> ends;
+    std::vector<pollfd> fds;
+    for (int i = 0; i < kPipes; ++i) {
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        ends.emplace_back(p[0]);
+        ends.emplace_back(p[1]);
+        fds.push_back(pollfd{p[0], POLLIN, 0});
+    }
+    for (const int ready : {0, 7, kPipes - 1}) {
+        SCOPED_TRACE(ready);
+        ASSERT_EQ(write(ends[static_cast<std::size_t>(2 * ready + 1)].get(), "x", 1), 1);
+        TerminalDisplay display;
+        (void)display.wait(fds, 5000);
+        for (int i = 0; i < kPipes; ++i)
+            EXPECT_EQ(fds[static_cast<std::size_t>(i)].revents, i == ready ? POLLIN : 0) << "descriptor " << i;
+        char byte = 0;
+        ASSERT_EQ(read(ends[static_cast<std::size_t>(2 * ready)].get(), &byte, 1), 1);
+    }
 }
 
 class HostTerminalFrames : public testing::Test {

@@ -159,5 +159,37 @@ TEST_F(ProgramClockTest, ADeviceThatGoesAwayHandsThePlayerBackWhereItLeftIt) {
     EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
 }
 
+// A look that never ends (a sound server that accepts and never answers,
+// met inside SDL where nothing can stop it): the end does not wait for it,
+// and says the thread was left behind, so that what it runs stays loaded.
+TEST_F(ProgramClockTest, TheEndLeavesBehindALookThatWillNotEnd) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto output = std::make_unique<AudioOutput>(mem,
+                                                [release](SoundShared&, const std::atomic<std::uint32_t>*,
+                                                          const AudioDeviceLinks&) -> std::unique_ptr<AudioDevice> {
+                                                    while (!release->load()) usleep(1000);  // deaf to the stop
+                                                    return nullptr;
+                                                });
+    usleep(50'000);
+    EXPECT_FALSE(output->end());
+    EXPECT_FALSE(mem.sound.audible.load());
+    output.reset();
+    release->store(true);  // the thread left behind ends by itself
+}
+
+// A look that is stopped ends with the session: the look given the stop
+// descriptor ends at once, and the end is a clean one.
+TEST_F(ProgramClockTest, TheEndStopsALookThatListens) {
+    AudioOutput output(mem,
+                       [](SoundShared&, const std::atomic<std::uint32_t>*,
+                          const AudioDeviceLinks& links) -> std::unique_ptr<AudioDevice> {
+                           pollfd stop{links.stopFd, POLLIN, 0};
+                           poll(&stop, 1, -1);
+                           return nullptr;
+                       });
+    usleep(50'000);
+    EXPECT_TRUE(output.end());
+}
+
 }  // namespace
 }  // namespace zel

@@ -82,7 +82,10 @@ KeyParser::KeyParser(std::vector<KeySequence> keys) : keys_(std::move(keys)) {
         std::unique(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.bytes == b.bytes; }),
         keys_.end());
     std::erase_if(keys_, [](const KeySequence& k) { return k.bytes.empty(); });
-    for (const KeySequence& k : keys_) longest_ = std::max(longest_, k.bytes.size());
+    for (const KeySequence& k : keys_) {
+        longest_ = std::max(longest_, k.bytes.size());
+        starts_.set(static_cast<unsigned char>(k.bytes[0]));
+    }
 }
 
 const KeySequence* KeyParser::find(std::string_view bytes) const {
@@ -100,10 +103,12 @@ bool KeyParser::extended(std::string_view bytes) const {
 }
 
 KeyParser::Front KeyParser::front(std::string_view rest, bool final) const {
-    if (!final && rest.size() < longest_ && extended(rest)) return {};
-    for (std::size_t length = std::min(rest.size(), longest_); length > 0; --length)
-        if (const KeySequence* k = find(rest.substr(0, length))) return {length, true, false, k->key};
     const auto b = static_cast<unsigned char>(rest[0]);
+    if (starts_.test(b)) {
+        if (!final && rest.size() < longest_ && extended(rest)) return {};
+        for (std::size_t length = std::min(rest.size(), longest_); length > 0; --length)
+            if (const KeySequence* k = find(rest.substr(0, length))) return {length, true, false, k->key};
+    }
     if (b < 0x80) return {1, false, false, TerminalKey::ch(b)};
     char32_t value = 0;
     const int length = utf8Length(rest, value);

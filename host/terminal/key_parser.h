@@ -3,6 +3,7 @@
 // terminal keyboard reads, terminal_keyboard.h).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ private:
 
     std::vector<KeySequence> keys_;  // sorted by their bytes
     std::size_t longest_ = 0;        // the longest key's bytes
+    std::bitset<256> starts_;        // the bytes a key starts with
 };
 
 // The escape delay over bytes and the times they arrived: whole keys out,

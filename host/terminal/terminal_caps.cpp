@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/terminal/key_table.h"
+#include "host/terminal/parameter_format.h"
 
 namespace zel {
 namespace {
@@ -22,9 +23,11 @@ int number(const char* name) { return std::max(tigetnum(name), 0); }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }
 
-std::string withParameter(const std::string& control, int value) {
+// tiparm given all nine parameters a string may name, so that one naming
+// more than the host has (%p9) reads a zero, never past what was passed.
+std::string filledIn(const std::string& control, int first, int second = 0) {
     if (control.empty()) return {};
-    return withoutPadding(tiparm(control.c_str(), value));
+    return withoutPadding(tiparm(control.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0));
 }
 
 void appendDecimal(std::string& out, int value) {
@@ -76,7 +79,7 @@ std::string TerminalCaps::cursorTo(int row, int col) const {
 
 void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     if (!ansiCursorMotion) {
-        out += withoutPadding(tiparm(cursorMotion.c_str(), row, col));
+        out += filledIn(cursorMotion, row, col);
         return;
     }
     // The motion nearly every terminal has, written as tiparm would write
@@ -122,6 +125,13 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
         del_curterm(cur_term);
         return Failure{std::string("the terminal type ") + term + " cannot place the cursor"};
     }
+    // The host fills these in with numbers: an entry whose motion takes a
+    // string (or anything tiparm cannot be given safely) is refused, and
+    // colours that do are left out (the picture in the terminal's own).
+    if (const auto whyNot = whyNotNumbersOnly(caps.cursorMotion)) {
+        del_curterm(cur_term);
+        return Failure{std::string("the terminal type ") + term + " has a cursor motion (cup) that " + *whyNot};
+    }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
     caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";
     caps.enterScreen = control("smcup");
@@ -151,12 +161,12 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     caps.cols = number("cols");
     const std::string setaf = text("setaf");
     const std::string setab = text("setab");
-    if (!setaf.empty() && !setab.empty()) {
+    if (!setaf.empty() && !setab.empty() && !whyNotNumbersOnly(setaf) && !whyNotNumbersOnly(setab)) {
         caps.colours = number("colors");
         caps.colourPairs = number("pairs");
         for (int c = 0; c < 16 && c < caps.colours; ++c) {
-            caps.foreground[static_cast<std::size_t>(c)] = withParameter(setaf, c);
-            caps.background[static_cast<std::size_t>(c)] = withParameter(setab, c);
+            caps.foreground[static_cast<std::size_t>(c)] = filledIn(setaf, c);
+            caps.background[static_cast<std::size_t>(c)] = filledIn(setab, c);
         }
     }
     caps.keys = withCommonKeys(entryKeys());

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/write_all.h"
 #include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_caps_read.h"
 #include "link/monotonic_clock.h"
 
 namespace zel {
@@ -22,9 +22,6 @@ TerminalSize terminalSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return {};
     return {ws.ws_row, ws.ws_col};
 }
-
-// All of bytes to the terminal; given up when the terminal has gone.
-void writeAll(std::string_view bytes) { zel::writeAll(STDOUT_FILENO, bytes); }
 
 // The host's modes: each byte as it is typed, no echo, no signal keys
 // (Ctrl+C is the console's emergency exit), no flow control, Enter as CR;
@@ -39,12 +36,20 @@ termios hostModes(termios modes) {
 
 }  // namespace
 
-Expected<void> TerminalDisplay::start() {
+Expected<void> TerminalDisplay::prepare() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') return Failure{"the terminal type is not set (TERM)"};
-    auto loaded = loadTerminalCaps(term);
+    auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
     if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
+    prepared_ = true;
+    return {};
+}
+
+Expected<void> TerminalDisplay::start() {
+    if (!prepared_)
+        if (auto prepared = prepare(); !prepared) return prepared;
+    output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth);
@@ -60,31 +65,42 @@ Expected<void> TerminalDisplay::start() {
 void TerminalDisplay::take() {
     if (haveShellModes_) {
         const termios modes = hostModes(shellModes_);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
+    output_->take();
     // On the screen the host draws on, whatever an earlier program left
     // undone first (insert mode would shift every cell written, a scroll
     // region or origin mode move it, another character set garble it).
     const TerminalSize now = terminalSize();
-    writeAll(caps_.enterScreen + caps_.leftoversUndone(now.rows > 0 ? now.rows : caps_.rows) + caps_.keypadOn +
-             caps_.cursorHidden);
+    output_->write(caps_.enterScreen + caps_.leftoversUndone(now.rows > 0 ? now.rows : caps_.rows) + caps_.keypadOn +
+                   caps_.cursorHidden);
     picture_->forget();
     taken_ = true;
 }
 
-void TerminalDisplay::giveBack() {
+void TerminalDisplay::giveBack(bool sizeToo) {
     if (!taken_) return;
-    // As the shell had it: the cursor on the last row, no attributes, the
-    // terminal's own colours (the last row erased in them, where the shell
-    // goes on writing on a terminal without an alternate screen), the
-    // normal cursor, keypad mode off, the shell's screen, its modes.
-    const int lastRow = std::max(size_.rows, 1) - 1;
-    std::string back = caps_.cursorTo(lastRow, 0) + caps_.plain;
-    if (caps_.colours > 0) back += caps_.ownColours + caps_.clearLine;
-    back += caps_.cursorNormal + caps_.keypadOff + caps_.leaveScreen;
-    writeAll(back);
-    if (haveShellModes_) tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    // The rest of the last frame first, then the sequence, all within the
+    // one time limit: a terminal that stopped reading gets what it takes.
+    const std::int64_t deadline = monotonicNs() + kGiveBackTimeLimitNs;
+    output_->finish(deadline);
+    giveBackTerminal(giveBackNow(), sizeToo, deadline);
+    output_->release();
     taken_ = false;
+}
+
+GiveBack TerminalDisplay::giveBackNow() const {
+    GiveBack back;
+    back.host = getpid();
+    back.outputFd = output_->fd();
+    back.bytes = giveBackSequence(caps_, std::max(size_.rows, 1) - 1);
+    back.sizeBack = sizeBackRequest();
+    back.askedRows = sizeAskedFor_.rows;
+    back.askedCols = sizeAskedFor_.cols;
+    back.haveModes = haveShellModes_;
+    back.modes = shellModes_;
+    back.outputFlags = output_->flagsToPutBack();
+    return back;
 }
 
 void TerminalDisplay::askForSize() {
@@ -96,7 +112,7 @@ void TerminalDisplay::askForSize() {
     if (want == now) return;
     sizeBefore_ = now;
     sizeAskedFor_ = want;
-    writeAll(windowSizeRequest(want.rows, want.cols));
+    output_->write(windowSizeRequest(want.rows, want.cols));
 }
 
 std::string TerminalDisplay::sizeBackRequest() const {
@@ -105,25 +121,22 @@ std::string TerminalDisplay::sizeBackRequest() const {
 }
 
 void TerminalDisplay::armCrashRestoreHere() {
-    if (!haveShellModes_) return;
-    // What giving the terminal back sends, prepared now.
-    const std::string reset = caps_.plain + caps_.cursorNormal + caps_.keypadOff + caps_.leaveScreen;
-    armCrashRestore(STDOUT_FILENO, shellModes_, reset, sizeBackRequest(), sizeAskedFor_.rows, sizeAskedFor_.cols);
+    if (taken_) armCrashRestore(giveBackNow());
 }
 
 void TerminalDisplay::stop() {
     if (picture_ == nullptr) return;
-    giveBack();
+    giveBack(true);
+    disarmCrashRestore();
     picture_.reset();
     keyboard_.reset();
-    // The size the terminal had, unless the user chose another since.
-    if (sizeAskedFor_.rows != 0 && terminalSize() == sizeAskedFor_) writeAll(sizeBackRequest());
+    output_.reset();
     sizeAskedFor_ = {};
-    disarmCrashRestore();
 }
 
 void TerminalDisplay::suspend() {
-    if (picture_ != nullptr) giveBack();
+    if (picture_ != nullptr) giveBack(false);
+    disarmCrashRestore();
 }
 
 bool TerminalDisplay::inForeground() const {
@@ -142,6 +155,7 @@ void TerminalDisplay::resumed() {
     // it stood when the host first took the terminal.
     take();
     resized();
+    armCrashRestoreHere();
 }
 
 void TerminalDisplay::resizeTo(int rows, int cols) {
@@ -151,6 +165,7 @@ void TerminalDisplay::resizeTo(int rows, int cols) {
     // cell.
     size_ = {rows, cols};
     picture_->forget();
+    armCrashRestoreHere();  // the last row moved
 }
 
 void TerminalDisplay::resized() {
@@ -162,10 +177,14 @@ void TerminalDisplay::resized() {
 }
 
 DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
-    pollfd all[8];
-    const std::size_t count = std::min(fds.size(), std::size(all) - 1);
-    all[0] = pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0};
-    for (std::size_t i = 0; i < count; ++i) all[i + 1] = fds[i];
+    // Standard input, the output while a frame waits for the terminal, and
+    // every one of the host's own.
+    constexpr std::size_t kOwn = 2;
+    std::vector<pollfd>& all = pollFds_;
+    const std::size_t count = fds.size();
+    all.assign({pollfd{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                pollfd{output_ != nullptr && output_->waiting() ? output_->fd() : -1, POLLOUT, 0}});
+    all.insert(all.end(), fds.begin(), fds.end());
     // The rest of an unfinished key is waited for no longer than the
     // escape delay: then the keys are read as they are.
     const std::optional<std::int64_t> keysDue = keyboard_ != nullptr ? keyboard_->deadline() : std::nullopt;
@@ -175,14 +194,23 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
     DisplayWake wake;
-    const int ready = poll(all, static_cast<nfds_t>(count + 1), timeoutMs);
+    // A draw that waited for a frame now gone out (another write may have
+    // taken the rest with it) is due at once.
+    const bool drawDue = drawWanted_ && output_ != nullptr && !output_->waiting();
+    const int ready = poll(all.data(), static_cast<nfds_t>(all.size()), drawDue ? 0 : timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
         for (std::size_t i = 0; i < count; ++i) fds[i].revents = 0;
         inputEvents_ = 0;
         return wake;
     }
-    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + 1].revents;
+    for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + kOwn].revents;
+    if (all[1].revents != 0) output_->writeMore();
+    // The frame is out: the draws that came meanwhile are one draw now.
+    if (drawWanted_ && output_ != nullptr && !output_->waiting()) {
+        wake.redraw = true;
+        drawWanted_ = false;
+    }
     inputEvents_ = all[0].revents;
     keysDue_ = keysDue && monotonicNs() >= *keysDue;
     wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 || keysDue_;
@@ -216,12 +244,24 @@ DisplayInput TerminalDisplay::readInput(int room) {
 }
 
 void TerminalDisplay::ringBell() {
-    if (taken_) writeAll(caps_.audibleBell);
+    if (taken_) output_->write(caps_.audibleBell);
 }
 
 void TerminalDisplay::draw(const ScreenFrame& frame) {
     if (picture_ == nullptr || !taken_) return;
-    writeAll(picture_->frame(frame, size_));
+    // One frame at a time: while the last one waits for the terminal the
+    // picture waits in the memory, and is drawn once the terminal takes it.
+    if (output_->waiting()) {
+        drawWanted_ = true;
+        return;
+    }
+    output_->write(picture_->frame(frame, size_));
+}
+
+void TerminalDisplay::drawLast(const ScreenFrame& frame) {
+    if (output_ != nullptr && output_->waiting()) output_->finish(monotonicNs() + kGiveBackTimeLimitNs / 2);
+    drawWanted_ = false;
+    draw(frame);
 }
 
 }  // namespace zel

@@ -2,23 +2,28 @@
 // memory with its colours, blinking and cursor, placed as
 // terminal_layout.h says, or a request for a larger terminal, each frame
 // the changed cells in one write (terminal_picture.h), in the control
-// strings of the terminal's terminfo entry (terminal_caps.h). Owns the
-// terminal: start puts it into raw mode, on the alternate screen with
-// keypad mode, stop gives it back as it was. Its keys are read from
+// strings of the terminal's terminfo entry (terminal_caps.h), written
+// without blocking (terminal_output.h). Owns the terminal: start puts it
+// into raw mode, on the alternate screen with keypad mode, stop gives it
+// back as it was (terminal_give_back.h), even after a crash. Its keys are read from
 // standard input (terminal_keyboard.h). A terminal too small for the
 // screen is asked to grow, and given its size back at the end.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console_memory.h"
 #include "host/display.h"
 #include "host/terminal/terminal_caps.h"
+#include "host/terminal/terminal_give_back.h"
 #include "host/terminal/terminal_keyboard.h"
 #include "host/terminal/terminal_layout.h"
+#include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_picture.h"
 
 namespace zel {
@@ -30,8 +35,11 @@ public:
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
     ~TerminalDisplay() override { stop(); }
 
-    // Takes over the terminal on standard input and output. False, with the
-    // reason, when the terminal cannot be driven.
+    // Reads the terminal's entry (TERM), within a time limit; or why there
+    // is none, or the terminal cannot be driven.
+    Expected<void> prepare() override;
+    // Takes over the terminal on standard input and output (prepared
+    // first, where it was not), or says why it cannot.
     Expected<void> start() override;
     // The reason alone: a terminal is there, it is its type that fails.
     std::string startFailureLine(const std::string& whyNot) const override { return whyNot; }
@@ -52,6 +60,9 @@ public:
     // Shows the frame (or the size request); cheap when nothing changed
     // since the last call.
     void draw(const ScreenFrame& frame) override;
+    // After the frame that waits (for at most half the time giving the
+    // terminal back may take: a terminal that stopped reading gets no more).
+    void drawLast(const ScreenFrame& frame) override;
     void ringBell() override;
 
     // Polls the host's descriptors and standard input together.
@@ -66,20 +77,28 @@ private:
     // The host's modes, the alternate screen, keypad mode, the cursor
     // hidden; and back as the shell had them.
     void take();
-    void giveBack();
+    // Writes what waits and the sequence that gives the terminal back,
+    // within the time limit; with sizeToo the size the terminal had, too.
+    void giveBack(bool sizeToo);
+    // What giving the terminal back puts back, as things stand.
+    GiveBack giveBackNow() const;
     void askForSize();
     std::string sizeBackRequest() const;
     void armCrashRestoreHere();
 
+    bool prepared_ = false;
     TerminalCaps caps_;
+    std::unique_ptr<TerminalOutput> output_;
     std::unique_ptr<TerminalPicture> picture_;  // null: not started
     std::unique_ptr<TerminalKeyboard> keyboard_;
     TerminalSize size_;   // the terminal's size as last told
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
-    short inputEvents_ = 0;  // what the last wait saw on standard input
-    bool keysDue_ = false;   // the last wait ended at the escape delay of an unfinished key
-    termios shellModes_{};   // the terminal's modes before the host took it
+    short inputEvents_ = 0;        // what the last wait saw on standard input
+    std::vector<pollfd> pollFds_;  // the last wait's: standard input, the output, then the host's
+    bool keysDue_ = false;         // the last wait ended at the escape delay of an unfinished key
+    bool drawWanted_ = false;      // a draw came while the last frame still waited for the terminal
+    termios shellModes_{};         // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for

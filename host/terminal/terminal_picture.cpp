@@ -174,14 +174,26 @@ void TerminalPicture::fill(const CellStyle& style, const ScreenPlacement& at) {
         erased_ = true;
         return;
     }
-    // The area around the picture in spaces; the picture's own cells are
-    // all drawn next.
+    // The area around the picture in spaces, as far as the picture's own
+    // size beyond it each way: a terminal of any size costs no more than
+    // that (a pty may say it is 65,535 x 65,535); farther out it is erased
+    // in the terminal's own colours. The picture's own cells are all drawn
+    // next.
     const int width = kCols * at.cellWidth;
-    for (int row = 0; row < size_.rows; ++row) {
+    const int firstRow = std::max(0, at.top - kRows);
+    const int endRow = std::min(size_.rows, at.top + 2 * kRows);
+    const int firstCol = std::max(0, at.left - width);
+    const int endCol = std::min(size_.cols, at.left + 2 * width);
+    const bool wholeTerminal = firstRow == 0 && firstCol == 0 && endRow == size_.rows && endCol == size_.cols;
+    if (!wholeTerminal && !caps_.clearAll.empty()) {
+        out_ += caps_.clearAll;
+        cursorRow_ = cursorCol_ = 0;
+    }
+    for (int row = firstRow; row < endRow; ++row) {
         const bool picture = row >= at.top && row < at.top + kRows;
-        for (int col = 0; col < size_.cols; ++col) {
+        for (int col = firstCol; col < endCol; ++col) {
             if (picture && col == at.left) col += width;
-            if (col >= size_.cols) break;
+            if (col >= endCol) break;
             moveTo(row, col);
             put(U' ');
         }

@@ -39,8 +39,9 @@ constexpr int kIconSide = 64;
 
 // The window systems the environment names, in SDL's order of preference:
 // only those, so that a start on one never reports the other's failure. A
-// Wayland compositor without a seat is left out (SDL would crash on it),
-// and why is told.
+// Wayland compositor without a seat (SDL would crash on it) or without a
+// sound answer within a second (SDL would wait on it for ever, or crash on
+// its garbage) is left out, and why is told.
 struct VideoDrivers {
     std::string names;  // as SDL's hint takes them
     std::string leftOut;
@@ -50,9 +51,18 @@ VideoDrivers namedVideoDrivers() {
     for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
         const char* v = std::getenv(variable);
         if (v == nullptr || *v == '\0') continue;
-        if (std::strcmp(driver, "wayland") == 0 && waylandSeat() == WaylandSeat::Missing) {
-            drivers.leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
-            continue;
+        if (std::strcmp(driver, "wayland") == 0) {
+            // Left out where it offers no seat or gives no sound answer:
+            // where DISPLAY is set too, the window opens through X11.
+            const WaylandSeat seat = waylandSeat();
+            if (seat == WaylandSeat::Missing) {
+                drivers.leftOut = "the Wayland compositor offers no seat, no keyboard to play with";
+                continue;
+            }
+            if (seat == WaylandSeat::NoAnswer) {
+                drivers.leftOut = "the Wayland compositor does not answer";
+                continue;
+            }
         }
         if (!drivers.names.empty()) drivers.names += ',';
         drivers.names += driver;

@@ -107,6 +107,7 @@ fi
 echo "== a sound server that misbehaves: Esc ends the session at once"
 for mode in silent backlog garbage close; do
   socket=$work/hostile-$mode
+  rm -f "$work/hostile.out"
   python3 "$(dirname "$0")/lib/hostile_server.py" "$mode" "$socket" >"$work/hostile.out" &
   hostile=$!
   at_exit "kill $hostile"

@@ -2,8 +2,10 @@
 # The desktop's launcher in a terminal (tmux): it starts the menu in
 # $XDG_STATE_HOME/zelplay, or ~/.local/state/zelplay when that is unset or
 # relative, makes that folder (private to the user) when missing, and
-# leaves the folder it was started from alone. Exit 77 (skipped) without
-# tmux.
+# leaves the folder it was started from alone. Where that folder cannot be
+# made it falls back to ~/.cache/zelplay; where no folder will do, the menu
+# still starts and says on the screen that the disk is not ready. Exit 77
+# (skipped) without tmux.
 set -eu
 
 launcher=${1:?usage: launcher_e2e.sh LAUNCHER}
@@ -51,5 +53,16 @@ rm -rf "$work/.local"
 try unset "$work/home/.local/state/zelplay"
 try "$work/state" "$work/state/zelplay"
 try "relative/state" "$work/home/.local/state/zelplay"
+# A state folder that cannot be made (no one can make folders in /proc).
+try "/proc/no-state" "$work/home/.cache/zelplay"
+
+# No folder at all: the menu on the screen all the same, with its message.
+rm -rf "$work/status"
+tm new-session -d -x 80 -y 30 -c "$work" \
+  "env -u XDG_RUNTIME_DIR HOME=/proc/no-home XDG_STATE_HOME=/proc/no-state XDG_CACHE_HOME=/proc/no-cache \
+   '$launcher' 2>'$work/err.txt'; echo \$? > '$work/status'; sleep 60"
+wait_for "DisknotReady" "no folder at all: the menu's message on the screen"
+grep -q "^zelplay: no folder to play in" "$work/err.txt" || fail "no folder at all: standard error was: $(cat "$work/err.txt")"
+tm kill-server 2>/dev/null || true
 
 finish "launcher passed"

@@ -24,6 +24,7 @@ tools=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
 # $work, tm, fail, wait_for and finish.
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/sound_server.sh"
 # A first try that fails gives way to a second one: its failures stop
 # nothing.
 max_failures=100
@@ -34,37 +35,11 @@ server=${SOUND_SERVER:-pulseaudio}
 
 mkdir -m 700 "$work/runtime" "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-unset PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
+unset PULSE_SERVER PIPEWIRE_REMOTE DBUS_SESSION_BUS_ADDRESS
+# The recorders; start_sound_server ends the server (its process group).
 pids=()
-# The servers with everything they started (PipeWire's session bus, its
-# shell's three servers), and the recorder.
-at_exit '[ ${#pids[@]} -eq 0 ] || kill_tree "${pids[@]}"'
-
-case "$server" in
-pulseaudio)
-  needs pulseaudio
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=stderr \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=zel rate=48000 channels=1" \
-    2>"$work/server.log" &
-  pids+=($!)
-  ;;
-pipewire)
-  needs pipewire
-  needs pipewire-pulse
-  needs wireplumber
-  needs dbus-run-session
-  # PipeWire's session manager wants a session bus: one of its own.
-  dbus-run-session -- sh -c 'pipewire & wireplumber & pipewire-pulse & wait' >"$work/server.log" 2>&1 &
-  pids+=($!)
-  ;;
-*) echo "SOUND_SERVER is pulseaudio or pipewire"; exit 2 ;;
-esac
-for ((i = 0; i < 100; i++)); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "$server did not start here: skipped"; cat "$work/server.log"; exit 77; }
-if [ "$server" = pipewire ]; then
-  pactl load-module module-null-sink sink_name=zel rate=48000 channels=1 >/dev/null || { echo "no null sink"; exit 1; }
-  pactl set-default-sink zel
-fi
+at_exit '[ ${#pids[@]} -eq 0 ] || kill "${pids[@]}"'
+start_sound_server "$server"
 echo "== $(pactl info | sed -n 's/^Server Name: //p'), a null sink, its monitor recorded"
 
 # Records the sink's monitor into $work/rec.raw (and when each piece came,

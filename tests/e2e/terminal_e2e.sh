@@ -467,6 +467,95 @@ done
 grep -q "TERM=xterm-256color, or install the package with its terminfo entry" "$work/err.txt" \
   || fail "an unknown TERM says what to do: $(cat "$work/err.txt")"
 
+echo "== hostile entries and names"
+# An entry whose cursor motion takes a string where the row goes (tiparm
+# would read the row as a pointer) is refused with its line; one whose
+# colours do is played without them. A name from outside with control
+# characters (TERM, the folder the programs are in) is shown escaped.
+mkdir -p "$work/terminfo"
+cat >"$work/hostile.src" <<'ENTRIES'
+zscup|cup takes a string,
+	cup=\E[%p1%s;%p2%dH, use=screen,
+zsaf|setaf and setab take strings,
+	setaf=\E[3%p1%sm, setab=\E[4%p1%sm, use=screen,
+ENTRIES
+tic -x -o "$work/terminfo" "$work/hostile.src" 2>/dev/null || fail "tic cannot compile the hostile entries"
+run "TERMINFO=$work/terminfo TERM=zscup $bin/zelpick"
+expect_end 1 "a cursor motion that takes a string"
+[ "$(cat "$work/err.txt")" = "zelpick: the terminal type zscup has a cursor motion (cup) that takes a string where a number goes" ] \
+  || fail "the one line for a cursor motion that takes a string: $(cat "$work/err.txt")"
+run "TERMINFO=$work/terminfo TERM=zsaf $probes/zel_probe_a"
+wait_for "$(wide 'PROBE A')" "the picture without the colours that take a string"
+tm send-keys -t e2e Escape
+expect_end 0 "Esc with colours that take a string"
+run "TERM=\$'x\\e[31mq\\x9b' $bin/zelplay"
+expect_end 1 "control characters in TERM"
+[ "$(wc -l <"$work/err.txt")" = 1 ] && grep -q -F 'zelplay: the terminal type x\e[31mq\x9B is unknown' "$work/err.txt" && ! grep -q $'\e' "$work/err.txt" \
+  || fail "TERM's control characters shown escaped: $(cat -v "$work/err.txt")"
+odd=$work/$'a\e[31m'/bin
+mkdir -p "$odd"
+cp "$bin/zelpick" "$odd/"
+run "'$work/a'\$'\\e[31m''/bin/zelpick'"
+expect_end 1 "a program in a folder whose name holds ESC, with no host beside it"
+grep -q -F 'zelpick: cannot start the console host '"$work"'/a\e[31m/' "$work/err.txt" && ! grep -q $'\e' "$work/err.txt" \
+  || fail "the folder's control characters shown escaped: $(cat -v "$work/err.txt")"
+
+echo "== a terminfo entry that never comes (a FIFO in its place, as a hung file system)"
+# The start gives up after its time limit with its one line; a signal, or
+# Ctrl+C on the terminal not yet taken, ends it at once meanwhile.
+mkdir -p "$work/terminfo/z"
+mkfifo "$work/terminfo/z/zfifo"
+for way in wait C-c TERM HUP; do
+  run "TERMINFO=$work/terminfo TERM=zfifo $bin/zelpick"
+  host=
+  for ((i = 0; i < 100; i++)); do
+    host=$(pgrep -x -P "$(tm display -p -t e2e '#{pane_pid}')" zelconsole) && [ "$(ls "/proc/$host/task" | wc -l)" -ge 2 ] && break
+    sleep 0.05
+  done
+  [ -n "$host" ] || fail "the host reading the FIFO ($way)"
+  case $way in
+    wait) status=1 ;;
+    C-c) tm send-keys -t e2e C-c; status=130 ;;
+    *) kill -s "$way" "$host"; status=$((128 + $(kill -l "$way"))) ;;
+  esac
+  if [ "$way" = C-c ]; then
+    # The terminal, in the shell's modes still, echoes the ^C.
+    wait_for '^\^CEXIT=130$' "Ctrl+C while the entry is read"
+    for ((i = 0; i < 100; i++)); do [ -s "$work/after" ] && break; sleep 0.05; done
+    cmp -s "$work/before" "$work/after" || fail "Ctrl+C while the entry is read: the terminal settings changed"
+  else
+    expect_end "$status" "a FIFO for the entry ($way)"
+  fi
+  if [ "$way" = wait ]; then
+    [ "$(cat "$work/err.txt")" = "zelpick: the terminfo entry of the terminal type zfifo was not read within 3 s" ] \
+      || fail "the one line for an entry that never comes: $(cat "$work/err.txt")"
+  fi
+done
+
+echo "== a terminal that stops reading"
+# After a flood of resizes at 200 x 300 the terminal reads no more; a
+# signal, Ctrl+C or a crash of the host still ends the session at once,
+# the terminal's modes given back.
+# As a user the terminal's device does not belong to (root's pty, the
+# program run as nobody), the host cannot open the terminal again and
+# makes the shared description non-blocking: blocking again at the end.
+ways="term:143 hup:0 ctrl-c:130 segv:signal"
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && ways="$ways term:143:nobody"
+for way in $ways; do
+  action=${way%%:*}
+  expected=${way#*:}
+  user=${expected#*:}
+  expected=${expected%%:*}
+  [ "$expected" = signal ] && expected="by signal 11" || expected="with status $expected"
+  as=()
+  [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  said=$(TERM=screen "$probes/stalled_terminal" "$action" "${as[@]}" "$probes/zel_probe_a")
+  echo "   $way: $said"
+  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back,\ blocking$ ]] \
+    || fail "a terminal that stops reading, ended by $way: $said"
+  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by $way on a terminal that stopped reading"
+done
+
 echo "== the last screen before the end stays on a terminal without an alternate screen"
 # The menu's quit clears the screen and ends at once; the cleared screen,
 # not the menu, is what stays. On one processor the program's last change
@@ -585,17 +674,16 @@ putty - 1b,5b,31,31,7e help
 KEYS
 
 echo "== Ctrl+C is the emergency exit whatever the entry's keys say"
-# An entry whose F1 is Ctrl+C (compiled into a folder of its own).
-if command -v tic >/dev/null; then
-  mkdir -p "$work/terminfo"
-  printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
-  tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
-  printf '2\r\n' >"$work/Zelplay.DAT"
-  run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
-  wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
-  tm send-keys -t e2e C-c
-  expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
-fi
+# An entry whose F1 is Ctrl+C, compiled into a folder of its own (tic is
+# ncurses-bin's, on every Debian system).
+mkdir -p "$work/terminfo"
+printf 'zkf1|F1 as Ctrl+C,\n\tkf1=^C, use=xterm-256color,\n' >"$work/zkf1.src"
+tic -x -o "$work/terminfo" "$work/zkf1.src" || fail "tic of an entry with kf1=^C"
+printf '2\r\n' >"$work/Zelplay.DAT"
+run "TERMINFO=$work/terminfo TERM=zkf1 $bin/zelplay"
+wait_for "$(wide 'Esc = QUIT')" "the game under an entry whose F1 is Ctrl+C"
+tm send-keys -t e2e C-c
+expect_end 130 "Ctrl+C under an entry whose F1 is Ctrl+C"
 
 echo "== a 10 MB paste, then Esc"
 # The paste is read at the terminal's speed, what the console's type-ahead

@@ -13,7 +13,11 @@
 #
 # Under kiosk-shell the window fills the output (the picture is read from
 # it); under desktop-shell it is an ordinary window (Alt+Enter, the size);
-# at --scale=2 the picture must be drawn at the output's device pixels.
+# at --scale=2 the picture must be drawn at the output's device pixels. A
+# compositor that accepts and never answers, never accepts, sends garbage
+# or closes at once is given up within a second: with Wayland alone the
+# start fails with its one line and status 1, with DISPLAY set too the
+# window opens through X11.
 # Exit status 77 (skipped) when weston, Xvfb, xdotool, the X tool or the
 # console fonts are missing.
 set -uo pipefail
@@ -292,5 +296,47 @@ status=$?
 [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^zelpick: the game cannot open its window on this desktop (the Wayland compositor offers no seat" <<<"$err" \
   || fail "a compositor without a seat: standard error was: $err"
 stop_weston
+
+echo "== a compositor that misbehaves: given up within a second, X11 where DISPLAY is set too"
+# A socket under WAYLAND_DISPLAY that accepts and never answers, never
+# accepts, sends garbage, or closes at once (hostile_server.py).
+ms() { echo $(($(date +%s%N) / 1000000)); }
+for mode in silent backlog garbage close; do
+  socket=$XDG_RUNTIME_DIR/hostile-$mode
+  rm -f "$work/hostile.out"
+  python3 "$(dirname "$0")/lib/hostile_server.py" "$mode" "$socket" >"$work/hostile.out" &
+  hostile=$!
+  for ((i = 0; i < 100; i++)); do grep -qs ready "$work/hostile.out" && break; sleep 0.05; done
+  # Wayland alone: the usual line and status 1, never a signal.
+  t0=$(ms)
+  err=$(env -u DISPLAY WAYLAND_DISPLAY="$socket" timeout -s KILL 20 setsid "$bin/zelpick" </dev/null 2>&1 >/dev/null)
+  status=$?
+  echo "   $mode: given up after $(($(ms) - t0)) ms"
+  [ "$status" = 1 ] || fail "$mode, Wayland alone: status $status"
+  [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && grep -q "^zelpick: the game cannot open its window on this desktop (the Wayland compositor does not answer)" <<<"$err" \
+    || fail "$mode, Wayland alone: standard error was: $err"
+  # With DISPLAY too: the window opens through X11.
+  (cd "$work" && exec env DISPLAY="$xdisplay" WAYLAND_DISPLAY="$socket" setsid "$probes/zel_probe_a" \
+    </dev/null >/dev/null 2>"$work/err.txt") &
+  host=$!
+  window=
+  for ((i = 0; i < 300; i++)); do
+    window=$(DISPLAY=$xdisplay xdotool search --name '^Zelplay$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  if [ -n "$window" ]; then
+    sleep 0.5
+    DISPLAY=$xdisplay xdotool key --window "$window" Escape
+    expect_end 0 "$mode, with DISPLAY: Esc in the X11 window"
+  else
+    fail "$mode, with DISPLAY: no window on the X display"
+    kill -KILL "$host"
+    wait "$host"
+    host=
+  fi
+  kill "$hostile"
+  wait "$hostile" 2>/dev/null
+done
 
 finish

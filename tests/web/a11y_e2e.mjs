@@ -181,6 +181,8 @@ try {
     await page.keyboard.press("KeyM");
     await page.keyboard.up("Control");
     if ((await focused()) !== "screen") await c.fail(`Ctrl+M back moved the focus to ${await focused()}`);
+    const ring = await page.$eval("#screen", (e) => e.matches(":focus-visible") && getComputedStyle(e).outlineStyle);
+    if (ring !== "solid") await c.fail(`the game shows no focus ring: ${ring}`);
     await sleep(200);
     if ((await state()) !== before) await c.fail("Ctrl+M reached the game");
     await page.keyboard.press("Tab");

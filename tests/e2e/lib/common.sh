@@ -19,20 +19,6 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Ends the processes given and every process below them, all found before
-# any is ended (a process whose parent has gone is found no more). A
-# server that starts servers of its own (dbus-run-session, a shell with
-# jobs) leaves them running when it alone is ended.
-kill_tree() {
-  local all=() next=("$@") list
-  while [ ${#next[@]} -gt 0 ]; do
-    all+=("${next[@]}")
-    list=$(IFS=,; echo "${next[*]}")
-    read -ra next <<<"$(ps -o pid= --ppid "$list" 2>/dev/null | tr '\n' ' ')"
-  done
-  kill "${all[@]}" 2>/dev/null
-}
-
 # Exit status 77 (skipped) unless the command is installed.
 needs() {
   command -v "$1" >/dev/null 2>&1 || { echo "$1 is not installed: skipped"; exit 77; }
