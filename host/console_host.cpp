@@ -160,7 +160,10 @@ void ConsoleHost::restore(const std::string& lastLines) {
     // A terminal that stopped reading takes what it can within the time
     // limit: the host ends all the same.
     std::fflush(stderr);
-    writeToTerminalWithin(STDERR_FILENO, messages_.text() + lastLines, monotonicNs() + kEndLinesTimeLimitNs);
+    // What libraries and the program printed may quote names from outside
+    // (a sound server's, a device's): shown, not obeyed.
+    writeToTerminalWithin(STDERR_FILENO, printableLines(messages_.text()) + lastLines,
+                          monotonicNs() + kEndLinesTimeLimitNs);
 }
 
 int ConsoleHost::run() {

@@ -72,12 +72,14 @@ void TerminalOutput::release() {
 }
 
 void TerminalOutput::write(std::string_view bytes) {
-    if (!waiting()) {
-        waiting_.clear();
-        written_ = 0;
+    if (waiting()) {
+        waiting_.append(bytes);  // after what waits, in order
+        return;
     }
-    waiting_.append(bytes);
-    writeMore();
+    // Straight from the bytes: only what the terminal does not take now is kept.
+    const std::size_t n = writeWithin(fd_, bytes.data(), bytes.size(), 0);
+    if (n < bytes.size() && (errno == EAGAIN || errno == EWOULDBLOCK)) waiting_.assign(bytes.substr(n));
+    written_ = 0;
 }
 
 void TerminalOutput::writeMore() {

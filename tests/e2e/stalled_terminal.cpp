@@ -3,8 +3,9 @@
 // forty times (a flood of SIGWINCH, each a whole picture to draw) and from
 // then on reads nothing, as a frozen client or connection would. Then it
 // ends the session the way it is told, and says how long the command took
-// to end, how it ended, and whether the terminal's modes are as they were
-// before it started.
+// to end, how it ended, whether the terminal's modes are as they were
+// before it started, and whether its description (shared with the
+// command, as a shell's is) is blocking again.
 //
 //   stalled_terminal term|hup|int|ctrl-c|segv COMMAND [ARG...]
 //
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
         execvp(argv[2], argv + 2);
         _exit(127);
     }
-    close(slave);
+    // The command's descriptors share this description of the terminal.
+    const int shared = slave;
     readUntilQuiet(master, 500);
     for (int i = 0; i < 40; ++i) {
         size.ws_col = static_cast<unsigned short>(i % 2 == 0 ? 299 : 300);
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
         std::printf("ended after %ld ms by signal %d, ", ms, WTERMSIG(status));
     else
         std::printf("ended after %ld ms with status %d, ", ms, WEXITSTATUS(status));
-    std::printf("modes %s\n", sameModes(before, after) ? "given back" : "left as the host set them");
+    std::printf("modes %s, ", sameModes(before, after) ? "given back" : "left as the host set them");
+    const int flags = fcntl(shared, F_GETFL);
+    std::printf("%s\n", flags >= 0 && (flags & O_NONBLOCK) == 0 ? "blocking" : "left non-blocking");
     return 0;
 }

@@ -536,14 +536,24 @@ echo "== a terminal that stops reading"
 # After a flood of resizes at 200 x 300 the terminal reads no more; a
 # signal, Ctrl+C or a crash of the host still ends the session at once,
 # the terminal's modes given back.
-for way in term:143 hup:0 ctrl-c:130 segv:signal; do
+# As a user the terminal's device does not belong to (root's pty, the
+# program run as nobody), the host cannot open the terminal again and
+# makes the shared description non-blocking: blocking again at the end.
+ways="term:143 hup:0 ctrl-c:130 segv:signal"
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && ways="$ways term:143:nobody"
+for way in $ways; do
+  action=${way%%:*}
   expected=${way#*:}
+  user=${expected#*:}
+  expected=${expected%%:*}
   [ "$expected" = signal ] && expected="by signal 11" || expected="with status $expected"
-  said=$(TERM=screen "$probes/stalled_terminal" "${way%:*}" "$probes/zel_probe_a")
-  echo "   ${way%:*}: $said"
-  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back$ ]] \
-    || fail "a terminal that stops reading, ended by ${way%:*}: $said"
-  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by ${way%:*} on a terminal that stopped reading"
+  as=()
+  [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  said=$(TERM=screen "$probes/stalled_terminal" "$action" "${as[@]}" "$probes/zel_probe_a")
+  echo "   $way: $said"
+  [[ $said =~ ^ended\ after\ ([0-9]+)\ ms\ $expected,\ modes\ given\ back,\ blocking$ ]] \
+    || fail "a terminal that stops reading, ended by $way: $said"
+  [ "${BASH_REMATCH[1]:-99999}" -lt 2000 ] || fail "the session took ${BASH_REMATCH[1]} ms to end by $way on a terminal that stopped reading"
 done
 
 echo "== the last screen before the end stays on a terminal without an alternate screen"
