@@ -366,7 +366,8 @@ void ConsoleHost::handleScreen() {
         bellsSeen_ = bells;
         // With an audio device the bell sounds through it; the terminal's
         // bell is the fallback for a console without sound.
-        if (!mem.sound.audible.load(std::memory_order_acquire)) display_->ringBell();
+        // A device gone without a word (its server killed) rings no bell.
+        if (!mem.sound.audible.load(std::memory_order_acquire) || (audio_ && audio_->goneQuiet())) display_->ringBell();
     }
 }
 
