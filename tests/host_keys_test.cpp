@@ -343,6 +343,17 @@ TEST(HostKeys, WhatDoesNotFitTheRoomIsDroppedWhole) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.tail) << " room " << c.room);
         const KeyParser::Parsed parsed = parser.parse(fourteen + c.tail, true);
         EXPECT_EQ(decodeTerminalKeys(parsed.keys, c.room), c.expected);
+        // A reader given the room stops taking keys apart there, and gives
+        // the same presses, now and once the delay is over, as one that
+        // takes every key and leaves the rest to the room.
+        for (const std::string& after : {std::string(), std::string(5000, 'z') + "\x1b[1"}) {
+            KeyReader whole{KeyParser(caps("linux").keys)};
+            KeyReader bounded{KeyParser(caps("linux").keys)};
+            const std::string bytes = fourteen + c.tail + after;
+            EXPECT_EQ(decodeTerminalKeys(bounded.arrive(bytes, 0, c.room), c.room),
+                      decodeTerminalKeys(whole.arrive(bytes, 0), c.room));
+            EXPECT_EQ(decoded(bounded.end()), decoded(whole.end()));
+        }
     }
 }
 
