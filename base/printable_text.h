@@ -14,5 +14,8 @@ namespace zel {
 // character (a lone 0x9B is CSI to an 8-bit terminal) as \xHH, each of its
 // bytes. Every other character stays as it is.
 std::string printable(std::string_view text);
+// The same, line by line: the newlines stay (messages collected from
+// libraries and programs, one or more lines each).
+std::string printableLines(std::string_view text);
 
 }  // namespace zel

@@ -160,7 +160,10 @@ void ConsoleHost::restore(const std::string& lastLines) {
     // A terminal that stopped reading takes what it can within the time
     // limit: the host ends all the same.
     std::fflush(stderr);
-    writeToTerminalWithin(STDERR_FILENO, messages_.text() + lastLines, monotonicNs() + kEndLinesTimeLimitNs);
+    // What libraries and the program printed may quote names from outside
+    // (a sound server's, a device's): shown, not obeyed.
+    writeToTerminalWithin(STDERR_FILENO, printableLines(messages_.text()) + lastLines,
+                          monotonicNs() + kEndLinesTimeLimitNs);
 }
 
 int ConsoleHost::run() {
@@ -363,7 +366,8 @@ void ConsoleHost::handleScreen() {
         bellsSeen_ = bells;
         // With an audio device the bell sounds through it; the terminal's
         // bell is the fallback for a console without sound.
-        if (!mem.sound.audible.load(std::memory_order_acquire)) display_->ringBell();
+        // A device gone without a word (its server killed) rings no bell.
+        if (!mem.sound.audible.load(std::memory_order_acquire) || (audio_ && audio_->goneQuiet())) display_->ringBell();
     }
 }
 

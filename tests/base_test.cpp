@@ -181,4 +181,11 @@ TEST(Printable, ControlCharactersFromOutsideAreShownNotObeyed) {
     for (const auto& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
 }
 
+TEST(Printable, CollectedMessagesKeepTheirLines) {
+    EXPECT_EQ(printableLines("zelplay: File not found\nALSA lib: cannot open \x1b]0;owned\x07\n"),
+              "zelplay: File not found\nALSA lib: cannot open \\e]0;owned\\x07\n");
+    EXPECT_EQ(printableLines("no newline at the end\r"), "no newline at the end\\r");
+    EXPECT_EQ(printableLines(""), "");
+}
+
 }  // namespace zel

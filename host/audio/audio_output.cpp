@@ -34,6 +34,7 @@ struct AudioOutput::State {
     bool playing = false;
     bool finished = false;
     std::int64_t lookStartedNs = 0;
+    const AudioDevice* current = nullptr;  // the device playing, under the lock
 
     State(ConsoleMemory& m, AudioDeviceOpener o) : memory(m), open(std::move(o)) {}
     void run();
@@ -43,12 +44,23 @@ struct AudioOutput::State {
 
 namespace {
 
-// Blocks until one of the two descriptors is readable; true for the first.
-bool firstReady(int first, int second) {
-    pollfd fds[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0) {
+enum class Ended { Stopped, Lost };
+
+// Blocks until the session ends or the device goes: it says so, or it has
+// asked for no buffer for kQuietNs (SDL 2.26's PipeWire driver, its server
+// killed, stops calling the callback and says nothing), looked at every
+// kQuietNs while it plays.
+Ended playUntilEnded(const AudioDevice& device, int stopFd, int lostFd) {
+    const bool told = device.lastAskedNs() >= 0;
+    for (;;) {
+        pollfd fds[2] = {{stopFd, POLLIN, 0}, {lostFd, POLLIN, 0}};
+        const int ready = poll(fds, 2, told ? static_cast<int>(AudioOutput::kQuietNs / 1'000'000) : -1);
+        if (ready < 0) continue;
+        if ((fds[0].revents & POLLIN) != 0) return Ended::Stopped;
+        if ((fds[1].revents & POLLIN) != 0) return Ended::Lost;
+        const std::int64_t asked = device.lastAskedNs();
+        if (asked > 0 && monotonicNs() - asked > AudioOutput::kQuietNs) return Ended::Lost;
     }
-    return (fds[0].revents & POLLIN) != 0;
 }
 
 }  // namespace
@@ -109,9 +121,13 @@ void AudioOutput::State::run() {
         }
         startPlaying(*device);
         playing = true;
+        current = device.get();
         changed.notify_all();
         held.unlock();
-        const bool stop = firstReady(stopFd.get(), lostFd.get());
+        const bool stop = playUntilEnded(*device, stopFd.get(), lostFd.get()) == Ended::Stopped;
+        held.lock();
+        current = nullptr;
+        held.unlock();
         device.reset();  // closed: the callback runs no more
         held.lock();
         if (abandoned) return;
@@ -159,6 +175,17 @@ void AudioOutput::lookAgain() {
     if (state_->looking || state_->playing || state_->lookWanted || state_->stopping) return;
     state_->lookWanted = true;
     state_->changed.notify_all();
+}
+
+bool AudioOutput::goneQuiet() {
+    const std::scoped_lock held(state_->lock);
+    if (state_->current == nullptr) return false;
+    const std::int64_t asked = state_->current->lastAskedNs();
+    if (asked <= 0 || monotonicNs() - asked <= kBellQuietNs) return false;
+    // Closed on the output's thread, as a device that says it has gone.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(state_->lostFd.get(), &one, sizeof one);
+    return true;
 }
 
 bool AudioOutput::waitForDevice() {

@@ -53,6 +53,12 @@ public:
     static constexpr std::int64_t kEndWaitNs = 300'000'000;
     // The least time from the start of one look to the next.
     static constexpr std::int64_t kLookAgainNs = 2'000'000'000;
+    // A playing device that has asked for no buffer for this long has gone
+    // (its callback runs every 10.7 ms), looked at this often.
+    static constexpr std::int64_t kQuietNs = 1'000'000'000;
+    // At a bell, a device silent for this long is taken for gone at once,
+    // and the bell is the display's.
+    static constexpr std::int64_t kBellQuietNs = 250'000'000;
 
     // The first look starts at once; open runs on the output's own thread.
     AudioOutput(ConsoleMemory& memory, AudioDeviceOpener open);
@@ -64,6 +70,9 @@ public:
     // Looks for a device again where none plays and no look runs: at once,
     // or kLookAgainNs after the last look started. Returns at once.
     void lookAgain();
+    // At a bell (from the host's loop): true where the playing device has
+    // asked for nothing for kBellQuietNs, which is then closed as gone.
+    bool goneQuiet();
     // Waits until the look that runs (if any) has ended; true when a
     // device plays.
     bool waitForDevice();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "link/monotonic_clock.h"
+
 #include "base/redirected_fd.h"
 
 namespace zel {
@@ -87,6 +89,7 @@ void SdlAudioDevice::noticeLoss() {
 
 void SdlAudioDevice::fill(void* userdata, std::uint8_t* bytes, int length) {
     auto* self = static_cast<SdlAudioDevice*>(userdata);
+    self->lastAskedNs_.store(monotonicNs(), std::memory_order_relaxed);
     self->noticeLoss();
     auto* out = reinterpret_cast<std::int16_t*>(bytes);
     std::size_t frames = static_cast<std::size_t>(length) / sizeof(std::int16_t);

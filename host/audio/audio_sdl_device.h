@@ -32,6 +32,7 @@ public:
     static std::unique_ptr<SdlAudioDevice> open(SoundShared& shared, const std::atomic<std::uint32_t>* bells,
                                                 int lostFd = -1);
     void start() override;
+    std::int64_t lastAskedNs() const override { return lastAskedNs_.load(std::memory_order_relaxed); }
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -48,6 +49,7 @@ private:
     std::uint32_t device_ = 0;
     int lostFd_;
     bool lost_ = false;
+    std::atomic<std::int64_t> lastAskedNs_{0};
 };
 
 }  // namespace zel

@@ -15,6 +15,7 @@ public:
     ModuleAudioDevice(std::unique_ptr<LoadedSdlModule> module, std::unique_ptr<AudioDevice> device)
         : module_(std::move(module)), device_(std::move(device)) {}
     void start() override { device_->start(); }
+    std::int64_t lastAskedNs() const override { return device_->lastAskedNs(); }
 
 private:
     std::unique_ptr<LoadedSdlModule> module_;  // declared first: goes last

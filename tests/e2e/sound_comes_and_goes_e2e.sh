@@ -12,8 +12,11 @@
 #
 #   sound_comes_and_goes_e2e.sh BIN_DIR
 #
-# SOUND_SERVER=pulseaudio (the default) or pipewire. Exit status 77
-# (skipped) without the server, parec, pactl or tmux.
+# SOUND_SERVER=pulseaudio (the default) or pipewire; SOUND_SDL_DRIVER the
+# audio driver SDL is told to use (pulseaudio, the default: PipeWire's
+# pipewire-pulse serves it; pipewire: SDL's own, which says nothing when
+# its server goes). Exit status 77 (skipped) without the server, parec,
+# pactl or tmux.
 set -uo pipefail
 
 bin=$(cd "$1" && pwd)
@@ -128,7 +131,7 @@ expect_terminal_bell() {
 
 echo "== $server: the game started before the server"
 tm new-session -d -x 80 -y 30 -c "$work" \
-  "env TERM=tmux-256color LANG=C.UTF-8 SDL_AUDIODRIVER=pulseaudio '$bin/zelpick' 2>'$work/err.txt'; echo \$? >'$work/status'; sleep 60"
+  "env TERM=tmux-256color LANG=C.UTF-8 SDL_AUDIODRIVER=${SOUND_SDL_DRIVER:-pulseaudio} '$bin/zelpick' 2>'$work/err.txt'; echo \$? >'$work/status'; sleep 60"
 tm set -g monitor-bell on
 tm set -g bell-action any
 tm set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
