@@ -10,7 +10,8 @@
 #  - with a sound server that misbehaves (PULSE_SERVER naming a socket that
 #    accepts and never answers, never accepts, sends garbage, closes at
 #    once) the session starts, and Esc ends it at once, the look's process
-#    with it, whatever the look was doing.
+#    with it, whatever the look was doing; in a window (a private Xvfb)
+#    too, for a server that accepts and never answers.
 #
 #   audio_look_e2e.sh PROBE_DIR
 #
@@ -130,6 +131,50 @@ for mode in silent backlog garbage close; do
   [ -n "$look" ] && kill -0 "$look" 2>/dev/null && fail "$mode: the look's process outlived the session"
   kill "$hostile"
 done
+
+echo "== a sound server that never answers, in a window: Esc ends the session at once"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && ls /usr/share/consolefonts/*-VGA16.psf.gz >/dev/null 2>&1; then
+  source "$(dirname "$0")/lib/xvfb.sh"
+  start_xvfb 1024x768x24
+  socket=$work/hostile-window
+  rm -f "$work/hostile.out"
+  python3 "$(dirname "$0")/lib/hostile_server.py" silent "$socket" >"$work/hostile.out" &
+  hostile=$!
+  at_exit "kill $hostile"
+  for ((i = 0; i < 100; i++)); do grep -qs ready "$work/hostile.out" && break; sleep 0.05; done
+  (cd "$work" && exec env HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PULSE_SERVER="unix:$socket" \
+    setsid "$probes/zel_probe_a" </dev/null >/dev/null 2>/dev/null) &
+  host=$!
+  window=
+  for ((i = 0; i < 300; i++)); do
+    window=$(xdotool search --onlyvisible --pid "$host" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  if [ -n "$window" ]; then
+    sleep 1
+    look=$(pgrep -x -P "$host" zelconsole)
+    [ -n "$look" ] || fail "in a window: no look under way after a second"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    t0=$(date +%s%N)
+    xdotool key Escape
+    for ((i = 0; i < 1000; i++)); do kill -0 "$host" 2>/dev/null || break; sleep 0.01; done
+    took=$((($(date +%s%N) - t0) / 1000000))
+    echo "   in a window: the session ended ${took} ms after Esc"
+    if kill -0 "$host" 2>/dev/null; then
+      fail "in a window: the session did not end within 10 s of Esc"
+      kill -KILL "$host"
+    fi
+    [ "$took" -le 3000 ] || fail "in a window: the session took $took ms to end after Esc"
+    [ -n "$look" ] && kill -0 "$look" 2>/dev/null && fail "in a window: the look's process outlived the session"
+  else
+    fail "in a window: no window"
+    kill -KILL "$host"
+  fi
+  wait "$host" 2>/dev/null
+else
+  echo "Xvfb, xdotool or the console fonts are missing: this part skipped"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all passed"
