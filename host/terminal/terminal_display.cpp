@@ -10,6 +10,7 @@
 
 #include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
+#include "host/terminal/fixed_colours.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_caps_read.h"
 #include "link/monotonic_clock.h"
@@ -51,7 +52,10 @@ Expected<void> TerminalDisplay::start() {
         if (auto prepared = prepare(); !prepared) return prepared;
     output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
-    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
+    // The palette's own colours where the terminal has fixed ones, whatever
+    // its theme.
+    useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
+    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
