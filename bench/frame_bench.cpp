@@ -18,8 +18,8 @@ std::unique_ptr<ConsoleMemory> busyMemory() {
     auto m = std::make_unique<ConsoleMemory>();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
-            m->cells[0][r][c] = Cell{static_cast<std::uint8_t>(r % 3 == 0 ? 205 : 'a' + c % 26),
-                                     makeAttr((r + c) % 16, r % 8, false)};
+            m->cells[0][r][c] =
+                Cell{static_cast<std::uint8_t>(r % 3 == 0 ? 205 : 'a' + c % 26), makeAttr((r + c) % 16, r % 8, false)};
     return m;
 }
 

@@ -122,6 +122,17 @@ TEST(HostKeys, CharactersGiveTheirCodePage437Codes) {
 // entry's own strings, and what the terminals pupils use send besides
 // (PuTTY announces xterm but sends F1 as ESC [11~; rxvt, the Linux
 // console, SCO and VT100 forms).
+// PuTTY's keypad in the application keypad mode the host switches on
+// types the digits, the point and the signs, and Enter, as the main keys.
+TEST(HostKeys, TheApplicationKeypadTypesAsTheMainKeys) {
+    for (const char* term : {"putty", "xterm", "xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        const KeyParser parser(caps(term).keys);
+        EXPECT_EQ(decoded(parser.parse("\x1bOt\x1bOr\x1bOM\x1bOp\x1bOy\x1bOn\x1bOk\x1bOm", true).keys),
+                  decoded(parser.parse("42\r09.+-", true).keys));
+    }
+}
+
 TEST(HostKeys, TheTerminalsBytesBecomeKeyPresses) {
     struct Case {
         const char* term;
