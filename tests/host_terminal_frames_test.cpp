@@ -26,7 +26,7 @@ TerminalCaps caps(const char* term) {
     return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
-ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours, t.colourPairs); }
+ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours); }
 
 void write(ConsoleMemory& m, int page, int row, int col, std::string_view utf8, std::uint8_t attr) {
     const std::string codes = cp437(utf8);

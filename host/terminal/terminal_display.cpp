@@ -10,6 +10,7 @@
 
 #include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
+#include "host/terminal/fixed_colours.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_caps_read.h"
 #include "link/monotonic_clock.h"
@@ -51,7 +52,10 @@ Expected<void> TerminalDisplay::start() {
         if (auto prepared = prepare(); !prepared) return prepared;
     output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
-    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
+    // The palette's own colours where the terminal has fixed ones, whatever
+    // its theme.
+    useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
+    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
@@ -231,14 +235,15 @@ DisplayInput TerminalDisplay::readInput(int room) {
     if (keyboard_ == nullptr) return in;
     std::vector<TerminalKey> keys;
     bool flooded = false;
+    const auto most = static_cast<std::size_t>(std::max(room, 1));
     if (inputEvents_ & POLLIN) {
-        keys = keyboard_->read(in.ended);
+        keys = keyboard_->read(most, in.ended);
         flooded = !in.ended && keyboard_->dropWaiting();
     } else if (keysDue_) {
         keys = keyboard_->due();
     }
     // A key beyond a full queue still counts as a press.
-    in.events = decodeTerminalKeys(keys, static_cast<std::size_t>(std::max(room, 1)));
+    in.events = decodeTerminalKeys(keys, most);
     if (flooded) in.events.push_back(kEmergencyEvent);
     return in;
 }

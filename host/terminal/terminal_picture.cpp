@@ -18,10 +18,6 @@ constexpr int kBold = 32;
 
 TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth)
     : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)) {
-    for (const PairColours& p : colourPairs(depth)) {
-        const auto at = static_cast<std::size_t>(p.pair);
-        if (at < std::size(pairColours_)) pairColours_[at] = {p.foreground, p.background};
-    }
     out_.reserve(4096);
 }
 
@@ -34,14 +30,13 @@ void TerminalPicture::forget() {
 
 TerminalPicture::Pen TerminalPicture::penOf(const CellStyle& style) const {
     Pen pen;
-    const Colours& colours = pairColours_[static_cast<std::size_t>(style.pair) % std::size(pairColours_)];
-    pen.foreground = colours.foreground;
-    pen.background = colours.background;
+    pen.foreground = style.foreground;
+    pen.background = style.background;
     pen.attributes =
         (style.bold ? kBold : 0) | (style.dim ? kDim : 0) | (style.reverse ? kReverse : 0) | (style.blink ? kBlink : 0);
     // Attributes the terminal cannot show together with colours are left
     // out, the colours kept.
-    if (style.pair != 0) pen.attributes &= ~caps_.noColourVideo;
+    if (style.foreground >= 0) pen.attributes &= ~caps_.noColourVideo;
     return pen;
 }
 

@@ -52,12 +52,7 @@ private:
     const TerminalCaps& caps_;
     ColourDepth depth_;
     bool blockShowsCursor_;  // "very visible" shows a hidden cursor by itself
-    struct Colours {
-        int foreground = -1;
-        int background = -1;
-    };
-    Colours pairColours_[160]{};  // by colour pair: ANSI colours, -1 for pair 0
-    Pen borderPen_;               // the margins' colours
+    Pen borderPen_;          // the margins' colours
     std::string out_;
     ScreenFrame drawn_;        // the cells the terminal shows, as sent
     bool drawnKnown_ = false;  // no: the screen was erased, every cell counts as changed

@@ -82,8 +82,10 @@ start_shell 100 30
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')" "the probe's first screen"
 colours=$(screen -e)
-grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
-grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red"
+# The shell's terminal has 256 colours: the palette's own, as the fixed
+# colours nearest to it (yellow 227 on blue 19, bright white 231 on red 124).
+grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
+grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red"
 screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide"
 while read -r tmux_key expected; do
   tm send-keys -t e2e "$tmux_key"
@@ -291,8 +293,9 @@ for type in screen xterm-256color linux putty; do
   wait_for "$(wide 'PROBE A')" "the probe's first screen ($type)"
   colours=$(screen -e)
   if [ "$type" = xterm-256color ]; then
-    grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
-    grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    # 256 colours: the fixed ones nearest to the palette's.
+    grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
   else
     # 8 colours: the bright ones in bold.
     grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
