@@ -255,14 +255,15 @@ DisplayInput TerminalDisplay::readInput(int room) {
     if (keyboard_ == nullptr) return in;
     std::vector<TerminalKey> keys;
     bool flooded = false;
+    const auto most = static_cast<std::size_t>(std::max(room, 1));
     if (inputEvents_ & POLLIN) {
-        keys = keyboard_->read(in.ended);
+        keys = keyboard_->read(most, in.ended);
         flooded = !in.ended && keyboard_->dropWaiting();
     } else if (keysDue_) {
         keys = keyboard_->due();
     }
     // A key beyond a full queue still counts as a press.
-    in.events = decodeTerminalKeys(keys, static_cast<std::size_t>(std::max(room, 1)));
+    in.events = decodeTerminalKeys(keys, most);
     if (flooded) in.events.push_back(kEmergencyEvent);
     return in;
 }
