@@ -283,7 +283,8 @@ TEST(HostTerminalBlinking, WhereTheTerminalCannotBeTrustedToBlinkThePictureBlink
     EXPECT_EQ(screen.text(10, 30, 3), "ADD");
     EXPECT_FALSE(picture.blinksNow());
     // Elsewhere the terminal's own blink attribute, in every phase.
-    TerminalPicture trusted(caps("xterm-256color"), ColourDepth::Sixteen);
+    const TerminalCaps xterm = caps("xterm-256color");
+    TerminalPicture trusted(xterm, ColourDepth::Sixteen);
     EXPECT_NE(trusted.frame(now, size, false).find("\x1b[5m"), std::string::npos);
     EXPECT_FALSE(trusted.blinksNow());
 }
