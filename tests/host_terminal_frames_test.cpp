@@ -140,8 +140,9 @@ int readsOfOneCopy() {
 }
 
 TEST(HostTerminalWhileWritten, AChangeBetweenAnyTwoReadsEndsInTheConsolesPicture) {
-    // Up to the last read of the tries a change makes a copy take.
-    const int reads = readsOfOneCopy() * kFrameCopyTries + 1;
+    // Up to the last read of the second copy: one change makes a copy
+    // taken again at most once.
+    const int reads = readsOfOneCopy() * 2 + 1;
     constexpr int kNever = 1 << 30;
     for (const char* term : kTerminals) {
         const TerminalCaps t = caps(term);
