@@ -257,5 +257,36 @@ TEST(HostTerminalAnySize, AHugeTerminalCostsNoMoreThanAFewScreensAndShrinkingBac
     }
 }
 
+TEST(HostTerminalBlinking, WhereTheTerminalCannotBeTrustedToBlinkThePictureBlinksItself) {
+    // PuTTY shows the blink attribute as a bright background (or nothing):
+    // the word is drawn and blanked by turns, never with the attribute.
+    const TerminalCaps t = caps("putty");
+    auto mem = std::make_unique<ConsoleMemory>();
+    write(*mem, 0, 10, 30, "ADD", makeAttr(12, 0, true));
+    write(*mem, 0, 11, 30, "SUM", makeAttr(12, 0, false));
+    const ScreenFrame now = screenFrameOf(*mem);
+    const TerminalSize size{25, 40};
+    TerminalPicture picture(t, depthOf(t), true);
+    TerminalEmulator screen(size.rows, size.cols, t.colourErase);
+    for (const bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        screen.apply(picture.frame(now, size, on));
+        EXPECT_EQ(screen.text(10, 30, 3), on ? "ADD" : "   ");
+        EXPECT_EQ(screen.text(11, 30, 3), "SUM");
+        EXPECT_EQ(screen.at(10, 30).attributes & 8, 0) << "no blink attribute";
+        EXPECT_EQ(screen.at(10, 31).background, screen.at(10, 29).background);
+        EXPECT_TRUE(picture.blinksNow());
+    }
+    // Nothing blinking on the screen: no flip to wait for.
+    write(*mem, 0, 10, 30, "ADD", makeAttr(12, 0, false));
+    screen.apply(picture.frame(screenFrameOf(*mem), size, false));
+    EXPECT_EQ(screen.text(10, 30, 3), "ADD");
+    EXPECT_FALSE(picture.blinksNow());
+    // Elsewhere the terminal's own blink attribute, in every phase.
+    TerminalPicture trusted(caps("xterm-256color"), ColourDepth::Sixteen);
+    EXPECT_NE(trusted.frame(now, size, false).find("\x1b[5m"), std::string::npos);
+    EXPECT_FALSE(trusted.blinksNow());
+}
+
 }  // namespace
 }  // namespace zel

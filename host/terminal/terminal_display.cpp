@@ -35,6 +35,15 @@ termios hostModes(termios modes) {
     return modes;
 }
 
+// Terminals whose entry's blink attribute cannot be trusted: PuTTY (blinking
+// text off by default), rxvt and the Linux console show it as a bright
+// background.
+bool blinksUntrusted(std::string_view term) {
+    for (const std::string_view kind : {"putty", "rxvt", "linux"})
+        if (term.substr(0, kind.size()) == kind) return true;
+    return false;
+}
+
 }  // namespace
 
 Expected<void> TerminalDisplay::prepare() {
@@ -43,6 +52,7 @@ Expected<void> TerminalDisplay::prepare() {
     auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
     if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
+    blinksItself_ = blinksUntrusted(term);
     prepared_ = true;
     return {};
 }
@@ -56,7 +66,7 @@ Expected<void> TerminalDisplay::start() {
     // its theme.
     useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
-    picture_ = std::make_unique<TerminalPicture>(caps_, depth);
+    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
     take();
@@ -197,6 +207,15 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         const int leftMs = static_cast<int>((left + 999'999) / 1'000'000);
         timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
+    // Blinking cells the picture blinks itself: the next flip of the phase
+    // is a draw, and only while one is on the screen.
+    std::int64_t flipAt = -1;
+    if (picture_ != nullptr && picture_->blinksNow()) {
+        const std::int64_t now = monotonicNs();
+        flipAt = (now / kBlinkHalfNs + 1) * kBlinkHalfNs;
+        const int leftMs = static_cast<int>((flipAt - now + 999'999) / 1'000'000);
+        timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
     DisplayWake wake;
     // A draw that waited for a frame now gone out (another write may have
     // taken the rest with it) is due at once.
@@ -215,6 +234,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         wake.redraw = true;
         drawWanted_ = false;
     }
+    if (flipAt >= 0 && monotonicNs() >= flipAt) wake.redraw = true;
     inputEvents_ = all[0].revents;
     keysDue_ = keysDue && monotonicNs() >= *keysDue;
     wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 || keysDue_;
@@ -260,7 +280,8 @@ void TerminalDisplay::draw(const ScreenFrame& frame) {
         drawWanted_ = true;
         return;
     }
-    output_->write(picture_->frame(frame, size_));
+    const bool blinkOn = (monotonicNs() / kBlinkHalfNs) % 2 == 0;
+    output_->write(picture_->frame(frame, size_, blinkOn));
 }
 
 void TerminalDisplay::drawLast(const ScreenFrame& frame) {

@@ -16,8 +16,8 @@ constexpr int kBold = 32;
 
 }  // namespace
 
-TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth)
-    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)) {
+TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself)
+    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)), blinksItself_(blinksItself) {
     out_.reserve(4096);
 }
 
@@ -224,7 +224,23 @@ void TerminalPicture::showCursor(bool shown) {
     cursorState_ = want;
 }
 
-const std::string& TerminalPicture::frame(const ScreenFrame& now, TerminalSize size) {
+const std::string& TerminalPicture::frame(const ScreenFrame& frame, TerminalSize size, bool blinkOn) {
+    // Where the picture blinks itself, the cells as the phase shows them:
+    // a blinking cell's text in the "on" half, a blank of its background in
+    // the "off" half, neither with the blink attribute.
+    const ScreenFrame& now = blinksItself_ ? shown_ : frame;
+    if (blinksItself_) {
+        shown_ = frame;
+        blinksNow_ = false;
+        for (auto& row : shown_.cells)
+            for (Cell& cell : row) {
+                if (!attrBlink(cell.attr)) continue;
+                cell.attr = static_cast<std::uint8_t>(cell.attr & 0x7F);
+                const bool visible = cell.ch != ' ' && cell.ch != 0 && !cellStyle(cell.attr, depth_).blankGlyph;
+                blinksNow_ = blinksNow_ || visible;
+                if (!blinkOn && visible) cell.ch = ' ';
+            }
+    }
     out_.clear();
     erased_ = false;
     if (size != size_) {

@@ -299,11 +299,25 @@ for type in screen xterm-256color linux putty; do
   else
     # 8 colours: the bright ones in bold.
     grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
-    grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    if [ "$type" = screen ]; then
+      grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    else
+      # PuTTY and the Linux console show the blink attribute as a bright
+      # background: the host blinks the word itself, shown and blanked by
+      # turns at the console's rate, never with the attribute.
+      shown=0 blanked=0
+      for ((i = 0; i < 60 && (shown == 0 || blanked == 0); i++)); do
+        if screen | grep -q "B L I N K"; then shown=1; else blanked=1; fi
+        sleep 0.05
+      done
+      [ "$shown$blanked" = 11 ] || fail "the word blinked by the host ($type): shown $shown, blanked $blanked"
+      screen -e | grep -q $'\e\\[5m' && fail "the blink attribute sent to $type"
+    fi
   fi
   screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"
-  # The same picture as under screen, but for the program's number.
-  picture=$(screen | sed -E 's/[0-9]( [0-9])*/#/g')
+  # The same picture as under screen, but for the program's number and the
+  # blinking word.
+  picture=$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')
   [ "$type" = screen ] && screen_picture=$picture
   [ "$picture" = "$screen_picture" ] \
     || fail "the picture under $type differs from the one under screen: $(diff <(echo "$screen_picture") <(echo "$picture"))"
@@ -314,7 +328,7 @@ for type in screen xterm-256color linux putty; do
   screen | grep -q '╔══╗─█' || fail "glyphs one column wide ($type)"
   tm resize-window -t e2e -x 100 -y 30
   wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
-  [ "$(screen | sed -E 's/[0-9]( [0-9])*/#/g')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  [ "$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
   tm send-keys -t e2e Escape
   expect_end 0 "Esc after resizing ($type)"
 done
