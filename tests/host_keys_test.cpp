@@ -360,7 +360,9 @@ TEST(HostKeys, WhatDoesNotFitTheRoomIsDroppedWhole) {
         for (const std::string& after : {std::string(), std::string(5000, 'z') + "\x1b[1"}) {
             KeyReader whole{KeyParser(caps("linux").keys)};
             KeyReader bounded{KeyParser(caps("linux").keys)};
-            const std::string bytes = fourteen + c.tail + after;
+            std::string bytes = fourteen;
+            bytes += c.tail;
+            bytes += after;
             EXPECT_EQ(decodeTerminalKeys(bounded.arrive(bytes, 0, c.room), c.room),
                       decodeTerminalKeys(whole.arrive(bytes, 0), c.room));
             EXPECT_EQ(decoded(bounded.end()), decoded(whole.end()));

@@ -140,8 +140,9 @@ int readsOfOneCopy() {
 }
 
 TEST(HostTerminalWhileWritten, AChangeBetweenAnyTwoReadsEndsInTheConsolesPicture) {
-    // Up to the last read of the tries a change makes a copy take.
-    const int reads = readsOfOneCopy() * kFrameCopyTries + 1;
+    // Up to the last read of the second copy: one change makes a copy
+    // taken again at most once.
+    const int reads = readsOfOneCopy() * 2 + 1;
     constexpr int kNever = 1 << 30;
     for (const char* term : kTerminals) {
         const TerminalCaps t = caps(term);
@@ -283,7 +284,8 @@ TEST(HostTerminalBlinking, WhereTheTerminalCannotBeTrustedToBlinkThePictureBlink
     EXPECT_EQ(screen.text(10, 30, 3), "ADD");
     EXPECT_FALSE(picture.blinksNow());
     // Elsewhere the terminal's own blink attribute, in every phase.
-    TerminalPicture trusted(caps("xterm-256color"), ColourDepth::Sixteen);
+    const TerminalCaps xterm = caps("xterm-256color");
+    TerminalPicture trusted(xterm, ColourDepth::Sixteen);
     EXPECT_NE(trusted.frame(now, size, false).find("\x1b[5m"), std::string::npos);
     EXPECT_FALSE(trusted.blinksNow());
 }
