@@ -306,7 +306,7 @@ for type in screen xterm-256color linux putty; do
       # background: the host blinks the word itself, shown and blanked by
       # turns at the console's rate, never with the attribute.
       shown=0 blanked=0
-      for ((i = 0; i < 60 && (shown == 0 || blanked == 0); i++)); do
+      for ((i = 0; i < 200 && (shown == 0 || blanked == 0); i++)); do
         if screen | grep -q "B L I N K"; then shown=1; else blanked=1; fi
         sleep 0.05
       done
@@ -317,8 +317,12 @@ for type in screen xterm-256color linux putty; do
   screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"
   # The same picture as under screen, but for the program's number and the
   # blinking word.
-  picture=$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')
+  # (A loaded machine may show the probe's screen before its last line.)
+  masked_probe() { screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /'; }
+  wait_for "P I D( +[0-9])+" "the probe's whole first screen ($type)"
+  picture=$(masked_probe)
   [ "$type" = screen ] && screen_picture=$picture
+  for ((i = 0; i < 100; i++)); do [ "$picture" = "$screen_picture" ] && break; sleep 0.05; picture=$(masked_probe); done
   [ "$picture" = "$screen_picture" ] \
     || fail "the picture under $type differs from the one under screen: $(diff <(echo "$screen_picture") <(echo "$picture"))"
   tm resize-window -t e2e -x 70 -y 20
@@ -328,7 +332,8 @@ for type in screen xterm-256color linux putty; do
   screen | grep -q '╔══╗─█' || fail "glyphs one column wide ($type)"
   tm resize-window -t e2e -x 100 -y 30
   wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
-  [ "$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  for ((i = 0; i < 100; i++)); do [ "$(masked_probe)" = "$picture" ] && break; sleep 0.05; done
+  [ "$(masked_probe)" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
   tm send-keys -t e2e Escape
   expect_end 0 "Esc after resizing ($type)"
 done
