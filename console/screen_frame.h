@@ -27,6 +27,10 @@ struct ScreenFrame {
     std::uint32_t generation = 0;
 };
 
+// Half the blink period: 16 frames of a 60 Hz screen, a blink rate of
+// 1.875 Hz with blinking text (and the cursor) shown half of the time.
+inline constexpr std::int64_t kBlinkHalfNs = 266'666'667;
+
 inline bool sameCell(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
 inline bool sameRow(const Cell (&a)[kCols], const Cell (&b)[kCols]) { return std::memcmp(a, b, sizeof a) == 0; }
 

@@ -6,11 +6,6 @@
 namespace zel {
 namespace {
 
-constexpr std::array<std::uint32_t, 16> kPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 std::uint32_t shown(std::uint32_t rgb, const Look& look) { return look.inverted ? rgb ^ 0xFFFFFF : rgb; }
 
 void fill(Frame& frame, int x, int y, int w, int h, std::uint32_t rgb) {
@@ -30,8 +25,6 @@ bool glyphBlank(const CodePageGlyphs& glyphs, std::uint8_t code) {
 }
 
 }  // namespace
-
-std::uint32_t textRgb(int colour) { return kPalette[static_cast<std::size_t>(colour & 15)]; }
 
 namespace {
 

@@ -27,6 +27,7 @@
 
 #include "console/console_memory.h"
 #include "console/screen_frame.h"
+#include "console/text_colours.h"
 #include "render/code_page_glyphs.h"
 
 namespace zel {
@@ -35,9 +36,6 @@ namespace zel {
 inline constexpr int kCellPixels = 16;
 inline constexpr int kPictureWidth = kCols * kCellPixels;   // 640
 inline constexpr int kPictureHeight = kRows * kCellPixels;  // 400
-
-// The colour 0-15 as 0xRRGGBB.
-std::uint32_t textRgb(int colour);
 
 // Where a pixel of the frame takes its colour from, along one axis: the
 // picture's pixel a, blended with its pixel b by weight / 256.

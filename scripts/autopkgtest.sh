@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The package's own tests (debian/tests) on the package make deb built, run
-# by autopkgtest's null runner: the package is installed on this machine
-# for them (as root), and removed again afterwards unless it was installed
+# The packages' own tests (debian/tests) on the packages make deb built, run
+# by autopkgtest's null runner: they are installed on this machine for
+# them (as root), and removed again afterwards unless they were installed
 # before. A package manager that holds dpkg's lock meanwhile (PackageKit,
 # unattended upgrades, another build's set-up) is waited for, up to 10
 # minutes, at the start and by every apt-get the tests run, instead of
@@ -11,7 +11,7 @@ set -euo pipefail
 dir=${1:?usage: autopkgtest.sh DEB_FOLDER}
 changes=$(ls "$dir"/zelplay_*.changes 2>/dev/null | head -1)
 [ -n "$changes" ] || { echo "no package in $dir: make deb builds it" >&2; exit 1; }
-echo "make autopkgtest installs the package zelplay on this machine (autopkgtest's null runner)"
+echo "make autopkgtest installs the packages zelplay and zelplay-web on this machine (autopkgtest's null runner)"
 echo "for its tests, and removes it again afterwards unless it was installed before."
 
 wait_limit=600
@@ -50,11 +50,13 @@ trap 'rm -f "$apt_config"' EXIT
 echo "DPkg::Lock::Timeout \"$wait_limit\";" >>"$apt_config"
 export APT_CONFIG=$apt_config
 
-before=$(dpkg-query -W -f='${Status}' zelplay 2>/dev/null || true)
+# zelplay-web is purged (its Apache configuration enabled by the package
+# goes with it).
+installed_before() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
+before=()
+for p in zelplay zelplay-web; do ! installed_before "$p" || before+=("$p"); done
 status=0
 autopkgtest "$changes" -- null || status=$?
-case "$before" in
-*"ok installed"*) ;;
-*) apt-get remove -y zelplay >/dev/null 2>&1 || true ;;
-esac
+[[ " ${before[*]} " == *" zelplay "* ]] || apt-get remove -y zelplay >/dev/null 2>&1 || true
+[[ " ${before[*]} " == *" zelplay-web "* ]] || apt-get purge -y zelplay-web >/dev/null 2>&1 || true
 exit "$status"

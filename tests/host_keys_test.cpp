@@ -122,6 +122,17 @@ TEST(HostKeys, CharactersGiveTheirCodePage437Codes) {
 // entry's own strings, and what the terminals pupils use send besides
 // (PuTTY announces xterm but sends F1 as ESC [11~; rxvt, the Linux
 // console, SCO and VT100 forms).
+// PuTTY's keypad in the application keypad mode the host switches on
+// types the digits, the point and the signs, and Enter, as the main keys.
+TEST(HostKeys, TheApplicationKeypadTypesAsTheMainKeys) {
+    for (const char* term : {"putty", "xterm", "xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        const KeyParser parser(caps(term).keys);
+        EXPECT_EQ(decoded(parser.parse("\x1bOt\x1bOr\x1bOM\x1bOp\x1bOy\x1bOn\x1bOk\x1bOm", true).keys),
+                  decoded(parser.parse("42\r09.+-", true).keys));
+    }
+}
+
 TEST(HostKeys, TheTerminalsBytesBecomeKeyPresses) {
     struct Case {
         const char* term;
@@ -343,6 +354,19 @@ TEST(HostKeys, WhatDoesNotFitTheRoomIsDroppedWhole) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.tail) << " room " << c.room);
         const KeyParser::Parsed parsed = parser.parse(fourteen + c.tail, true);
         EXPECT_EQ(decodeTerminalKeys(parsed.keys, c.room), c.expected);
+        // A reader given the room stops taking keys apart there, and gives
+        // the same presses, now and once the delay is over, as one that
+        // takes every key and leaves the rest to the room.
+        for (const std::string& after : {std::string(), std::string(5000, 'z') + "\x1b[1"}) {
+            KeyReader whole{KeyParser(caps("linux").keys)};
+            KeyReader bounded{KeyParser(caps("linux").keys)};
+            std::string bytes = fourteen;
+            bytes += c.tail;
+            bytes += after;
+            EXPECT_EQ(decodeTerminalKeys(bounded.arrive(bytes, 0, c.room), c.room),
+                      decodeTerminalKeys(whole.arrive(bytes, 0), c.room));
+            EXPECT_EQ(decoded(bounded.end()), decoded(whole.end()));
+        }
     }
 }
 

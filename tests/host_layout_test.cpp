@@ -60,53 +60,42 @@ TEST(HostLayout, TextColoursMapToAnsiColours) {
     for (int c = 0; c < 16; ++c) EXPECT_EQ(ansiColour(c), expected[c]) << c;
 }
 
-TEST(HostLayout, ColourDepthFollowsTheTerminal) {
-    EXPECT_EQ(colourDepthFor(true, 256, 65536), ColourDepth::Sixteen);
-    EXPECT_EQ(colourDepthFor(true, 16, 256), ColourDepth::Sixteen);
-    EXPECT_EQ(colourDepthFor(true, 8, 64), ColourDepth::Eight);  // TERM=screen, the Linux console
-    EXPECT_EQ(colourDepthFor(true, 256, 64), ColourDepth::Eight);
-    EXPECT_EQ(colourDepthFor(false, 0, 0), ColourDepth::None);
+TEST(HostLayout, ColourDepthFollowsTheTerminalsColoursNotItsPairs) {
+    EXPECT_EQ(colourDepthFor(true, 256), ColourDepth::Sixteen);
+    EXPECT_EQ(colourDepthFor(true, 16), ColourDepth::Sixteen);
+    EXPECT_EQ(colourDepthFor(true, 8), ColourDepth::Eight);  // TERM=screen, the Linux console
+    EXPECT_EQ(colourDepthFor(true, 4), ColourDepth::None);
+    EXPECT_EQ(colourDepthFor(false, 0), ColourDepth::None);
 }
 
-// Every attribute gets a pair the depth sets up, and distinct visible
-// colour combinations never share a pair.
-TEST(HostLayout, EveryAttributeHasItsOwnSetUpPair) {
-    for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
-        std::set<int> pairs;
-        for (const auto& p : colourPairs(depth)) {
-            EXPECT_GT(p.pair, 0);
-            EXPECT_TRUE(pairs.insert(p.pair).second) << "pair " << p.pair << " set up twice";
-        }
-        EXPECT_LT(*pairs.rbegin(), depth == ColourDepth::Eight ? 64 : 145);
-        for (int fg = 0; fg < 16; ++fg)
-            for (int bg = 0; bg < 8; ++bg) {
-                const CellStyle s = cellStyle(makeAttr(fg, bg, false), depth);
-                EXPECT_TRUE(pairs.count(s.pair)) << fg << " on " << bg;
-            }
-        for (int border = 0; border < 16; ++border) EXPECT_TRUE(pairs.count(borderStyle(border, depth).pair));
-    }
-}
-
-TEST(HostLayout, CellStylesCarryBrightnessAndBlink) {
-    const auto pairColours = [](ColourDepth depth, int pair) {
-        for (const auto& p : colourPairs(depth))
-            if (p.pair == pair) return std::pair{p.foreground, p.background};
-        return std::pair{-1, -1};
-    };
+TEST(HostLayout, CellStylesCarryTheirAnsiColoursBrightnessAndBlink) {
     // Yellow (14) on blue (1), blinking.
     const std::uint8_t attr = makeAttr(14, 1, true);
     const CellStyle sixteen = cellStyle(attr, ColourDepth::Sixteen);
-    EXPECT_EQ(pairColours(ColourDepth::Sixteen, sixteen.pair), (std::pair{11, 4}));
+    EXPECT_EQ(std::pair(sixteen.foreground, sixteen.background), (std::pair{11, 4}));
     EXPECT_FALSE(sixteen.bold);
     EXPECT_TRUE(sixteen.blink);
     const CellStyle eight = cellStyle(attr, ColourDepth::Eight);
-    EXPECT_EQ(pairColours(ColourDepth::Eight, eight.pair), (std::pair{3, 4}));
+    EXPECT_EQ(std::pair(eight.foreground, eight.background), (std::pair{3, 4}));
     EXPECT_TRUE(eight.bold);
     EXPECT_TRUE(eight.blink);
-    // Eight colours have no pair for black on black: grey text shows dim
-    // white, black text nothing.
+    // Every text colour on every background its own pair of ANSI colours
+    // in sixteen colours; the border on its own colour.
+    std::set<std::pair<int, int>> seen;
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg) {
+            const CellStyle s = cellStyle(makeAttr(fg, bg, false), ColourDepth::Sixteen);
+            EXPECT_EQ(std::pair(s.foreground, s.background), std::pair(ansiColour(fg), ansiColour(bg)));
+            EXPECT_TRUE(seen.insert({s.foreground, s.background}).second);
+        }
+    for (int border = 0; border < 16; ++border)
+        EXPECT_EQ(borderStyle(border, ColourDepth::Sixteen).background, ansiColour(border));
+    EXPECT_EQ(borderStyle(12, ColourDepth::Eight).background, ansiColour(4));
+    EXPECT_EQ(borderStyle(12, ColourDepth::None).background, -1);
+    // Black on black in eight colours: grey text shows dim white, black
+    // text nothing.
     const CellStyle grey = cellStyle(makeAttr(8, 0, false), ColourDepth::Eight);
-    EXPECT_EQ(pairColours(ColourDepth::Eight, grey.pair), (std::pair{7, 0}));
+    EXPECT_EQ(std::pair(grey.foreground, grey.background), (std::pair{7, 0}));
     EXPECT_TRUE(grey.dim);
     EXPECT_FALSE(grey.blankGlyph);
     EXPECT_TRUE(cellStyle(makeAttr(0, 0, false), ColourDepth::Eight).blankGlyph);

@@ -26,7 +26,7 @@ TerminalCaps caps(const char* term) {
     return loaded ? std::move(*loaded) : TerminalCaps{};
 }
 
-ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours, t.colourPairs); }
+ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours); }
 
 void write(ConsoleMemory& m, int page, int row, int col, std::string_view utf8, std::uint8_t attr) {
     const std::string codes = cp437(utf8);
@@ -140,8 +140,9 @@ int readsOfOneCopy() {
 }
 
 TEST(HostTerminalWhileWritten, AChangeBetweenAnyTwoReadsEndsInTheConsolesPicture) {
-    // Up to the last read of the tries a change makes a copy take.
-    const int reads = readsOfOneCopy() * kFrameCopyTries + 1;
+    // Up to the last read of the second copy: one change makes a copy
+    // taken again at most once.
+    const int reads = readsOfOneCopy() * 2 + 1;
     constexpr int kNever = 1 << 30;
     for (const char* term : kTerminals) {
         const TerminalCaps t = caps(term);
@@ -255,6 +256,38 @@ TEST(HostTerminalAnySize, AHugeTerminalCostsNoMoreThanAFewScreensAndShrinkingBac
         screen.apply(picture.frame(now, small));
         EXPECT_EQ(screen.differenceFrom(drawnAfresh(t, *mem, small), false), "") << screen.dump();
     }
+}
+
+TEST(HostTerminalBlinking, WhereTheTerminalCannotBeTrustedToBlinkThePictureBlinksItself) {
+    // PuTTY shows the blink attribute as a bright background (or nothing):
+    // the word is drawn and blanked by turns, never with the attribute.
+    const TerminalCaps t = caps("putty");
+    auto mem = std::make_unique<ConsoleMemory>();
+    write(*mem, 0, 10, 30, "ADD", makeAttr(12, 0, true));
+    write(*mem, 0, 11, 30, "SUM", makeAttr(12, 0, false));
+    const ScreenFrame now = screenFrameOf(*mem);
+    const TerminalSize size{25, 40};
+    TerminalPicture picture(t, depthOf(t), true);
+    TerminalEmulator screen(size.rows, size.cols, t.colourErase);
+    for (const bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        screen.apply(picture.frame(now, size, on));
+        EXPECT_EQ(screen.text(10, 30, 3), on ? "ADD" : "   ");
+        EXPECT_EQ(screen.text(11, 30, 3), "SUM");
+        EXPECT_EQ(screen.at(10, 30).attributes & 8, 0) << "no blink attribute";
+        EXPECT_EQ(screen.at(10, 31).background, screen.at(10, 29).background);
+        EXPECT_TRUE(picture.blinksNow());
+    }
+    // Nothing blinking on the screen: no flip to wait for.
+    write(*mem, 0, 10, 30, "ADD", makeAttr(12, 0, false));
+    screen.apply(picture.frame(screenFrameOf(*mem), size, false));
+    EXPECT_EQ(screen.text(10, 30, 3), "ADD");
+    EXPECT_FALSE(picture.blinksNow());
+    // Elsewhere the terminal's own blink attribute, in every phase.
+    const TerminalCaps xterm = caps("xterm-256color");
+    TerminalPicture trusted(xterm, ColourDepth::Sixteen);
+    EXPECT_NE(trusted.frame(now, size, false).find("\x1b[5m"), std::string::npos);
+    EXPECT_FALSE(trusted.blinksNow());
 }
 
 }  // namespace

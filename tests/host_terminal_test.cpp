@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "base/unique_fd.h"
+#include "console/text_colours.h"
+#include "host/terminal/fixed_colours.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_layout.h"
 #include "host/terminal/terminal_picture.h"
 
 namespace zel {
@@ -85,6 +88,37 @@ TEST(HostTerminal, WhatAnEarlierProgramLeftIsUndoneInTheEntrysStrings) {
         {"vt100", "\x0f\x1b(B\x1b[1;25r\x1b[?6l"},  // no insert mode
     };
     for (const auto& c : cases) EXPECT_EQ(caps(c.term).leftoversUndone(25), c.undone) << c.term;
+}
+
+TEST(HostTerminal, TheSixteenColoursAreFixedWhereTheTerminalHasFixedOnes) {
+    // The nearest of the indexes 16-255 to each colour of the palette.
+    const int nearest[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(nearestFixedColour(textRgb(c)), nearest[c]) << c;
+    // By the entry's colours and COLORTERM; eight or sixteen stay themed.
+    const struct {
+        const char* term;
+        const char* colorterm;
+        ColourKind kind;
+        int yellow;                // the ANSI number yellow (14) is sent as: 3 in bold where 8 colours
+        const char* yellowOnBlue;  // with the background blue (1)
+    } cases[] = {
+        {"xterm-256color", nullptr, ColourKind::Indexed256, 11, "\x1b[38;5;227m\x1b[48;5;19m"},
+        {"xterm-256color", "truecolor", ColourKind::Direct, 11, "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170m"},
+        {"xterm-direct", nullptr, ColourKind::Direct, 11, "\x1b[38:2::255:255:85m\x1b[48:2::0:0:170m"},
+        {"linux", nullptr, ColourKind::Themed, 3, "\x1b[33m\x1b[44m"},
+        // An entry of eight colours, COLORTERM saying direct: sixteen.
+        {"putty", "24bit", ColourKind::Direct, 11, "\x1b[38;2;255;255;85m\x1b[48;2;0;0;170m"},
+        {"vt100", "truecolor", ColourKind::Themed, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        TerminalCaps t = caps(c.term);
+        EXPECT_EQ(colourKindFor(t, c.colorterm), c.kind);
+        useFixedColours(t, colourKindFor(t, c.colorterm));
+        EXPECT_EQ(
+            t.foreground[static_cast<std::size_t>(c.yellow)] + t.background[static_cast<std::size_t>(ansiColour(1))],
+            c.yellowOnBlue);
+    }
 }
 
 TEST(HostTerminal, AWaitTakesEveryDescriptorItIsGiven) {

@@ -1,17 +1,11 @@
 #!/usr/bin/env bash
 # Every include of the project's own headers names its folder from the top
-# of the tree, and no folder includes one above it in the layering:
-#   base, the floor (owned descriptors, writes, error values), under all
-#   console <- services <- platform <- the programs (game, menu)
-#   console <- link <- platform, and link <- host: the link the host and the
-#     programs share; the host reaches neither the services nor the
-#     programs' platform
-#   console <- render <- host (terminal, audio, window) and web
-# nothing but host/ (and the tests, benchmarks and fuzz targets) includes
-# host/, and of host's rooms only the window reaches into audio (its
-# device) and all of them into the host's own display interface.
-# The table below is the one statement of these layers.
+# of the tree, and no folder includes one its row of the table below does
+# not name: the table is the one statement of the layers, quoted whole in
+# docs/architecture.md, and the quote must be the table as it stands here.
+# The tests, benchmarks and fuzz targets include what they test.
 set -euo pipefail
+self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
@@ -34,6 +28,9 @@ declare -A allowed=(
 )
 
 status=0
+table=$(sed -n '/^declare -A allowed=($/,/^)$/p' "$self")
+[ "$(sed -n '/^declare -A allowed=($/,/^)$/p' docs/architecture.md)" = "$table" ] ||
+  { echo "docs/architecture.md: its table of the layers is not the one in tests/include_layers.sh"; status=1; }
 while IFS= read -r file; do
   dir=$(dirname "$file")
   case "$dir" in

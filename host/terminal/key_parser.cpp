@@ -151,10 +151,10 @@ std::size_t KeyParser::afterEscape(std::string_view rest, bool final, std::vecto
     return 0;
 }
 
-KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final) const {
+KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size_t most) const {
     Parsed out;
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    while (i < bytes.size() && out.keys.size() < most) {
         const std::string_view rest = bytes.substr(i);
         const Front f = front(rest, final);
         if (f.length == 0) break;
@@ -177,12 +177,22 @@ std::vector<TerminalKey> KeyReader::take(bool final) {
     return std::move(parsed.keys);
 }
 
-std::vector<TerminalKey> KeyReader::arrive(std::string_view bytes, std::int64_t atNs) {
+std::vector<TerminalKey> KeyReader::arrive(std::string_view bytes, std::int64_t atNs, std::size_t most) {
     std::vector<TerminalKey> keys = wait(atNs);
     held_.append(bytes);
     lastAtNs_ = atNs;
-    std::vector<TerminalKey> more = take(false);
-    keys.insert(keys.end(), more.begin(), more.end());
+    const std::size_t room = most - std::min(most, keys.size());
+    KeyParser::Parsed parsed = parser_.parse(held_, false, room);
+    keys.insert(keys.end(), parsed.keys.begin(), parsed.keys.end());
+    if (parsed.keys.size() < room || parsed.taken == held_.size()) {
+        held_.erase(0, parsed.taken);
+        return keys;
+    }
+    // The room is full: the bytes beyond it are dropped unread, as a flood
+    // is, never taken apart key by key.
+    const std::string rest = held_.substr(parsed.taken);
+    if (rest.find('\x03') != std::string::npos) keys.push_back(TerminalKey::ch(3));
+    dropped(rest, atNs);
     return keys;
 }
 

@@ -39,7 +39,9 @@ public:
     // before a tail that more bytes could still make into another key or
     // character (an Esc, part of a sequence or of a UTF-8 character); with
     // `final` true that tail is taken as it is (a lone Esc is Esc).
-    Parsed parse(std::string_view bytes, bool final) const;
+    // It stops after `most` keys as well.
+    Parsed parse(std::string_view bytes, bool final, std::size_t most = kAll) const;
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 private:
     struct Front;
@@ -63,8 +65,10 @@ public:
     explicit KeyReader(KeyParser parser) : parser_(std::move(parser)) {}
 
     // Bytes that arrived at atNs: a tail held longer than the delay is
-    // taken as it is first, then the whole keys the bytes make.
-    std::vector<TerminalKey> arrive(std::string_view bytes, std::int64_t atNs);
+    // taken as it is first, then the whole keys the bytes make, at most
+    // `most` of them: the bytes beyond those are dropped unread as a flood
+    // is (a Ctrl+C among them still comes, as the last key).
+    std::vector<TerminalKey> arrive(std::string_view bytes, std::int64_t atNs, std::size_t most = KeyParser::kAll);
     // Nothing came until nowNs: the held tail as it is, once its delay is
     // over.
     std::vector<TerminalKey> wait(std::int64_t nowNs);

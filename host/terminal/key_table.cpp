@@ -122,9 +122,16 @@ std::vector<KeyCapability> keyCapabilities() {
 }
 
 std::vector<KeySequence> withCommonKeys(std::vector<KeySequence> entryKeys) {
+    // An entry's keypad corners as the application keypad sends them
+    // (ESC O p-y, xterm's and PuTTY's ka1-kc3) are the keypad's digits
+    // here: a terminal sends them only in that mode, where the keys type
+    // digits.
+    const auto applicationKeypad = [](const std::string& b) {
+        return b.size() == 3 && b[0] == '\x1b' && b[1] == 'O' && ((b[2] >= 'p' && b[2] <= 'y') || b[2] == 'n');
+    };
     std::vector<KeySequence> keys;
     for (KeySequence& k : entryKeys)
-        if (k.bytes.size() > 1) keys.push_back(std::move(k));
+        if (k.bytes.size() > 1 && !applicationKeypad(k.bytes)) keys.push_back(std::move(k));
     // The other cursor-key mode's form of the entry's own cursor keys is
     // the key with Ctrl: PuTTY swaps the two forms when Ctrl is held.
     const std::size_t entryCount = keys.size();
@@ -142,6 +149,12 @@ std::vector<KeySequence> withCommonKeys(std::vector<KeySequence> entryKeys) {
     for (const char intro : {'[', 'O'}) keys.push_back({kEsc + intro + 'E', K::namedKey(NamedKey::KeypadCentre)});
     keys.push_back({kCsi + 'G', K::namedKey(NamedKey::KeypadCentre)});  // the Linux console's
     keys.push_back({kSs3 + 'M', K::namedKey(NamedKey::Enter)});         // the keypad's Enter
+    // The keypad's digits and signs in the application keypad mode that
+    // keypad transmit switches on in PuTTY and the VT100 family: ESC O p-y
+    // are 0-9, n the point, j k m o the signs.
+    for (char d = '0'; d <= '9'; ++d) keys.push_back({kSs3 + static_cast<char>('p' + (d - '0')), K::ch(d)});
+    for (const auto& [letter, c] : {std::pair{'n', '.'}, {'j', '*'}, {'k', '+'}, {'m', '-'}, {'o', '/'}})
+        keys.push_back({kSs3 + letter, K::ch(static_cast<char32_t>(c))});
     keys.push_back({kCsi + 'Z', K::namedKey(NamedKey::BackTab)});
     return keys;
 }

@@ -91,13 +91,17 @@ void TerminalCaps::appendCursorTo(std::string& out, int row, int col) const {
     out += 'H';
 }
 
+std::string TerminalCaps::colourString(bool isForeground, int colour) const {
+    return filledIn(isForeground ? setForeground : setBackground, colour);
+}
+
 std::string TerminalCaps::leftoversUndone(int screenRows) const {
     std::string out = insertOff + charsetOff;
     // G0 the ordinary character set (a program may have made it the line
     // drawing one, ESC ( 0), which no entry names.
     if (ansiCursorMotion) out += "\x1b(B";
     if (!scrollRegion.empty() && screenRows > 0)
-        out += withoutPadding(tiparm(scrollRegion.c_str(), 0, screenRows - 1));
+        out += filledIn(scrollRegion, 0, screenRows - 1);
     else if (ansiCursorMotion)
         out += "\x1b[r";
     // Origin mode off (DEC private mode 6), which no entry names either:
@@ -153,7 +157,9 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     if (caps.audibleBell.empty()) caps.audibleBell = control("flash");
     caps.insertOff = control("rmir");
     caps.charsetOff = control("rmacs");
+    // Filled in with numbers alone, and only where it takes them.
     caps.scrollRegion = text("csr");
+    if (whyNotNumbersOnly(caps.scrollRegion)) caps.scrollRegion.clear();
     caps.noColourVideo = number("ncv");
     caps.lastColumnWraps = flag("am") && !flag("xenl");
     caps.colourErase = flag("bce");
@@ -163,7 +169,8 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     const std::string setab = text("setab");
     if (!setaf.empty() && !setab.empty() && !whyNotNumbersOnly(setaf) && !whyNotNumbersOnly(setab)) {
         caps.colours = number("colors");
-        caps.colourPairs = number("pairs");
+        caps.setForeground = setaf;
+        caps.setBackground = setab;
         for (int c = 0; c < 16 && c < caps.colours; ++c) {
             caps.foreground[static_cast<std::size_t>(c)] = filledIn(setaf, c);
             caps.background[static_cast<std::size_t>(c)] = filledIn(setab, c);

@@ -40,11 +40,12 @@ struct TerminalCaps {
     bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll
     bool colourErase = false;      // bce: clear fills with the background colour
     int colours = 0;               // 0: none usable (no setaf and setab)
-    int colourPairs = 0;
-    int rows = 0;  // the entry's size, for a terminal that cannot tell its own
+    int rows = 0;                  // the entry's size, for a terminal that cannot tell its own
     int cols = 0;
     std::array<std::string, 16> foreground;  // setaf 0-15
     std::array<std::string, 16> background;  // setab 0-15
+    std::string setForeground;               // setaf, before its parameter (where it takes numbers only)
+    std::string setBackground;               // setab
     std::string cursorMotion;                // cup, before its parameters
     bool ansiCursorMotion = false;           // cup is ESC [ row ; col H, counted from 1
     std::vector<KeySequence> keys;
@@ -55,6 +56,10 @@ struct TerminalCaps {
     // cursor home). The entry's strings where it has them; an ANSI
     // terminal's own for what terminfo has no name for.
     std::string leftoversUndone(int screenRows) const;
+
+    // setaf (or setab) filled in with a colour number (an index, or an
+    // RGB value where the entry takes them).
+    std::string colourString(bool isForeground, int colour) const;
 
     // The cursor to row and col, both from 0.
     std::string cursorTo(int row, int col) const;

@@ -10,6 +10,7 @@
 
 #include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
+#include "host/terminal/fixed_colours.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_caps_read.h"
 #include "link/monotonic_clock.h"
@@ -34,6 +35,15 @@ termios hostModes(termios modes) {
     return modes;
 }
 
+// Terminals whose entry's blink attribute cannot be trusted: PuTTY (blinking
+// text off by default), rxvt and the Linux console show it as a bright
+// background.
+bool blinksUntrusted(std::string_view term) {
+    for (const std::string_view kind : {"putty", "rxvt", "linux"})
+        if (term.substr(0, kind.size()) == kind) return true;
+    return false;
+}
+
 }  // namespace
 
 Expected<void> TerminalDisplay::prepare() {
@@ -42,6 +52,7 @@ Expected<void> TerminalDisplay::prepare() {
     auto loaded = readTerminalCapsWithin(term, kTerminalEntryTimeLimit);
     if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
+    blinksItself_ = blinksUntrusted(term);
     prepared_ = true;
     return {};
 }
@@ -51,8 +62,11 @@ Expected<void> TerminalDisplay::start() {
         if (auto prepared = prepare(); !prepared) return prepared;
     output_ = std::make_unique<TerminalOutput>();
     haveShellModes_ = tcgetattr(STDIN_FILENO, &shellModes_) == 0;
-    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours, caps_.colourPairs);
-    picture_ = std::make_unique<TerminalPicture>(caps_, depth);
+    // The palette's own colours where the terminal has fixed ones, whatever
+    // its theme.
+    useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
+    const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
+    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
     take();
@@ -193,6 +207,15 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         const int leftMs = static_cast<int>((left + 999'999) / 1'000'000);
         timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
     }
+    // Blinking cells the picture blinks itself: the next flip of the phase
+    // is a draw, and only while one is on the screen.
+    std::int64_t flipAt = -1;
+    if (picture_ != nullptr && picture_->blinksNow()) {
+        const std::int64_t now = monotonicNs();
+        flipAt = (now / kBlinkHalfNs + 1) * kBlinkHalfNs;
+        const int leftMs = static_cast<int>((flipAt - now + 999'999) / 1'000'000);
+        timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+    }
     DisplayWake wake;
     // A draw that waited for a frame now gone out (another write may have
     // taken the rest with it) is due at once.
@@ -211,6 +234,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
         wake.redraw = true;
         drawWanted_ = false;
     }
+    if (flipAt >= 0 && monotonicNs() >= flipAt) wake.redraw = true;
     inputEvents_ = all[0].revents;
     keysDue_ = keysDue && monotonicNs() >= *keysDue;
     wake.input = (inputEvents_ & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 || keysDue_;
@@ -231,14 +255,15 @@ DisplayInput TerminalDisplay::readInput(int room) {
     if (keyboard_ == nullptr) return in;
     std::vector<TerminalKey> keys;
     bool flooded = false;
+    const auto most = static_cast<std::size_t>(std::max(room, 1));
     if (inputEvents_ & POLLIN) {
-        keys = keyboard_->read(in.ended);
+        keys = keyboard_->read(most, in.ended);
         flooded = !in.ended && keyboard_->dropWaiting();
     } else if (keysDue_) {
         keys = keyboard_->due();
     }
     // A key beyond a full queue still counts as a press.
-    in.events = decodeTerminalKeys(keys, static_cast<std::size_t>(std::max(room, 1)));
+    in.events = decodeTerminalKeys(keys, most);
     if (flooded) in.events.push_back(kEmergencyEvent);
     return in;
 }
@@ -255,7 +280,8 @@ void TerminalDisplay::draw(const ScreenFrame& frame) {
         drawWanted_ = true;
         return;
     }
-    output_->write(picture_->frame(frame, size_));
+    const bool blinkOn = (monotonicNs() / kBlinkHalfNs) % 2 == 0;
+    output_->write(picture_->frame(frame, size_, blinkOn));
 }
 
 void TerminalDisplay::drawLast(const ScreenFrame& frame) {

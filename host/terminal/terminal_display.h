@@ -97,6 +97,7 @@ private:
     short inputEvents_ = 0;        // what the last wait saw on standard input
     std::vector<pollfd> pollFds_;  // the last wait's: standard input, the output, then the host's
     bool keysDue_ = false;         // the last wait ended at the escape delay of an unfinished key
+    bool blinksItself_ = false;    // the terminal's blink cannot be trusted: the picture blinks
     bool drawWanted_ = false;      // a draw came while the last frame still waited for the terminal
     termios shellModes_{};         // the terminal's modes before the host took it
     bool haveShellModes_ = false;

@@ -22,13 +22,13 @@ int terminalBytesWaiting() {
 
 }  // namespace
 
-std::vector<TerminalKey> TerminalKeyboard::read(bool& ended) {
+std::vector<TerminalKey> TerminalKeyboard::read(std::size_t most, bool& ended) {
     ended = false;
     char bytes[4096];
     ssize_t n = 0;
     do n = ::read(STDIN_FILENO, bytes, sizeof bytes);
     while (n < 0 && errno == EINTR);
-    if (n > 0) return reader_.arrive(std::string_view(bytes, static_cast<std::size_t>(n)), monotonicNs());
+    if (n > 0) return reader_.arrive(std::string_view(bytes, static_cast<std::size_t>(n)), monotonicNs(), most);
     // A read that finds not one byte is the end of the input.
     ended = n == 0;
     return ended ? reader_.end() : std::vector<TerminalKey>{};

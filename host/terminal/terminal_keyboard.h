@@ -18,8 +18,9 @@ public:
 
     // One read of what the terminal has delivered (standard input is
     // readable): the whole keys it completes, in order. `ended` is set at
-    // the end of input, and the tail held back is then taken as it is.
-    std::vector<TerminalKey> read(bool& ended);
+    // the end of input, and the tail held back is then taken as it is. At
+    // most `most` keys: the bytes beyond them are dropped (but a Ctrl+C).
+    std::vector<TerminalKey> read(std::size_t most, bool& ended);
     // The tail held back as it is, once nothing has followed it for the
     // escape delay; nothing before that.
     std::vector<TerminalKey> due();

@@ -75,36 +75,9 @@ int ansiColour(int textColour) {
     return kAnsi[textColour & 7] + (textColour & 8);
 }
 
-ColourDepth colourDepthFor(bool hasColours, int colours, int pairs) {
-    if (!hasColours || colours < 8 || pairs < 64) return ColourDepth::None;
-    if (colours >= 16 && pairs >= 1 + 16 * 8 + 16) return ColourDepth::Sixteen;
-    return ColourDepth::Eight;
-}
-
-namespace {
-
-// Sixteen: pairs 1-128 are foreground 0-15 on background 0-7, pairs 129-144
-// the border colours 0-15.
-constexpr int sixteenPair(int fg, int bg) { return 1 + fg * 8 + bg; }
-constexpr int kSixteenBorderPairs = 1 + 16 * 8;
-// Eight: pair = foreground * 8 + background (0-7 each); black on black
-// would be pair 0, the terminal's own, so it is not used (see cellStyle).
-constexpr int eightPair(int fg, int bg) { return fg * 8 + bg; }
-
-}  // namespace
-
-std::vector<PairColours> colourPairs(ColourDepth depth) {
-    std::vector<PairColours> pairs;
-    if (depth == ColourDepth::Sixteen) {
-        for (int fg = 0; fg < 16; ++fg)
-            for (int bg = 0; bg < 8; ++bg) pairs.push_back({sixteenPair(fg, bg), ansiColour(fg), ansiColour(bg)});
-        for (int c = 0; c < 16; ++c) pairs.push_back({kSixteenBorderPairs + c, ansiColour(7), ansiColour(c)});
-    } else if (depth == ColourDepth::Eight) {
-        for (int fg = 0; fg < 8; ++fg)
-            for (int bg = 0; bg < 8; ++bg)
-                if (eightPair(fg, bg) != 0) pairs.push_back({eightPair(fg, bg), ansiColour(fg), ansiColour(bg)});
-    }
-    return pairs;
+ColourDepth colourDepthFor(bool hasColours, int colours) {
+    if (!hasColours || colours < 8) return ColourDepth::None;
+    return colours >= 16 ? ColourDepth::Sixteen : ColourDepth::Eight;
 }
 
 CellStyle cellStyle(std::uint8_t attr, ColourDepth depth) {
@@ -113,14 +86,19 @@ CellStyle cellStyle(std::uint8_t attr, ColourDepth depth) {
     CellStyle s;
     s.blink = attrBlink(attr);
     switch (depth) {
-        case ColourDepth::Sixteen: s.pair = sixteenPair(fg, bg); break;
+        case ColourDepth::Sixteen:
+            s.foreground = ansiColour(fg);
+            s.background = ansiColour(bg);
+            break;
         case ColourDepth::Eight:
             s.bold = fg >= 8;
-            s.pair = eightPair(fg & 7, bg);
-            if (s.pair == 0) {
+            s.foreground = ansiColour(fg & 7);
+            s.background = ansiColour(bg);
+            if ((fg & 7) == 0 && bg == 0) {
                 // Black on black: nothing but the background shows; grey on
-                // black is drawn as dim white.
-                s.pair = eightPair(7, 0);
+                // black (bold black, which many terminals leave black) is
+                // drawn as dim white.
+                s.foreground = ansiColour(7);
                 s.dim = s.bold;
                 s.blankGlyph = !s.bold;
                 s.bold = false;
@@ -137,8 +115,9 @@ CellStyle cellStyle(std::uint8_t attr, ColourDepth depth) {
 
 CellStyle borderStyle(int borderColour, ColourDepth depth) {
     CellStyle s;
-    if (depth == ColourDepth::Sixteen) s.pair = kSixteenBorderPairs + (borderColour & 15);
-    if (depth == ColourDepth::Eight) s.pair = eightPair(7, borderColour & 7);
+    if (depth == ColourDepth::None) return s;
+    s.foreground = ansiColour(7);
+    s.background = ansiColour(depth == ColourDepth::Sixteen ? borderColour & 15 : borderColour & 7);
     return s;
 }
 

@@ -50,26 +50,21 @@ enum class ColourDepth {
     Sixteen,  // 16 colours or more: every text colour as its own colour
 };
 
-ColourDepth colourDepthFor(bool hasColours, int colours, int colourPairs);
+// The depth of a terminal that has `colours` colours: its setaf and setab
+// take the ANSI colour numbers themselves, so curses' colour pairs (and
+// their number) play no part.
+ColourDepth colourDepthFor(bool hasColours, int colours);
 
-// How one attribute byte is drawn: a colour pair and terminal attributes.
+// How one attribute byte is drawn: ANSI colours and terminal attributes.
 struct CellStyle {
-    int pair = 0;
+    int foreground = -1;  // ANSI colours; -1: the terminal's own (no colours)
+    int background = -1;
     bool bold = false;
     bool dim = false;
     bool reverse = false;
     bool blink = false;
     bool blankGlyph = false;  // foreground equal to background: only the background shows
 };
-
-// The colour pairs a display sets up for a depth: pair number, foreground
-// and background ANSI colours. Pair 0 is the terminal's own and is not used.
-struct PairColours {
-    int pair;
-    int foreground;
-    int background;
-};
-std::vector<PairColours> colourPairs(ColourDepth depth);
 
 CellStyle cellStyle(std::uint8_t attr, ColourDepth depth);
 

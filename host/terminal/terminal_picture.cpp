@@ -16,12 +16,8 @@ constexpr int kBold = 32;
 
 }  // namespace
 
-TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth)
-    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)) {
-    for (const PairColours& p : colourPairs(depth)) {
-        const auto at = static_cast<std::size_t>(p.pair);
-        if (at < std::size(pairColours_)) pairColours_[at] = {p.foreground, p.background};
-    }
+TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself)
+    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)), blinksItself_(blinksItself) {
     out_.reserve(4096);
 }
 
@@ -34,14 +30,13 @@ void TerminalPicture::forget() {
 
 TerminalPicture::Pen TerminalPicture::penOf(const CellStyle& style) const {
     Pen pen;
-    const Colours& colours = pairColours_[static_cast<std::size_t>(style.pair) % std::size(pairColours_)];
-    pen.foreground = colours.foreground;
-    pen.background = colours.background;
+    pen.foreground = style.foreground;
+    pen.background = style.background;
     pen.attributes =
         (style.bold ? kBold : 0) | (style.dim ? kDim : 0) | (style.reverse ? kReverse : 0) | (style.blink ? kBlink : 0);
     // Attributes the terminal cannot show together with colours are left
     // out, the colours kept.
-    if (style.pair != 0) pen.attributes &= ~caps_.noColourVideo;
+    if (style.foreground >= 0) pen.attributes &= ~caps_.noColourVideo;
     return pen;
 }
 
@@ -229,7 +224,23 @@ void TerminalPicture::showCursor(bool shown) {
     cursorState_ = want;
 }
 
-const std::string& TerminalPicture::frame(const ScreenFrame& now, TerminalSize size) {
+const std::string& TerminalPicture::frame(const ScreenFrame& frame, TerminalSize size, bool blinkOn) {
+    // Where the picture blinks itself, the cells as the phase shows them:
+    // a blinking cell's text in the "on" half, a blank of its background in
+    // the "off" half, neither with the blink attribute.
+    const ScreenFrame& now = blinksItself_ ? shown_ : frame;
+    if (blinksItself_) {
+        shown_ = frame;
+        blinksNow_ = false;
+        for (auto& row : shown_.cells)
+            for (Cell& cell : row) {
+                if (!attrBlink(cell.attr)) continue;
+                cell.attr = static_cast<std::uint8_t>(cell.attr & 0x7F);
+                const bool visible = cell.ch != ' ' && cell.ch != 0 && !cellStyle(cell.attr, depth_).blankGlyph;
+                blinksNow_ = blinksNow_ || visible;
+                if (!blinkOn && visible) cell.ch = ' ';
+            }
+    }
     out_.clear();
     erased_ = false;
     if (size != size_) {

@@ -20,15 +20,22 @@ namespace zel {
 
 class TerminalPicture {
 public:
-    TerminalPicture(const TerminalCaps& caps, ColourDepth depth);
+    // blinksItself: the terminal cannot be trusted to show the blink
+    // attribute (it shows a bright background, or steady text): blinking
+    // cells are drawn as their text and as blanks by turns, as the phase
+    // given to frame says.
+    TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself = false);
 
     // What the terminal shows is unknown (the start, a resize, a return
     // from a stop): the next frame draws everything.
     void forget();
 
-    // The bytes that show `now` on a terminal of rows x cols; empty when
+    // The bytes that show `frame` on a terminal of rows x cols; empty when
     // it shows that already.
-    const std::string& frame(const ScreenFrame& now, TerminalSize size);
+    const std::string& frame(const ScreenFrame& frame, TerminalSize size, bool blinkOn = true);
+    // The last frame drew a blinking cell that the picture blinks itself:
+    // the next phase needs a frame of its own.
+    bool blinksNow() const { return blinksNow_; }
 
 private:
     struct Pen {              // the attributes and colours the terminal writes with
@@ -52,13 +59,11 @@ private:
     const TerminalCaps& caps_;
     ColourDepth depth_;
     bool blockShowsCursor_;  // "very visible" shows a hidden cursor by itself
-    struct Colours {
-        int foreground = -1;
-        int background = -1;
-    };
-    Colours pairColours_[160]{};  // by colour pair: ANSI colours, -1 for pair 0
-    Pen borderPen_;               // the margins' colours
+    Pen borderPen_;          // the margins' colours
     std::string out_;
+    bool blinksItself_;
+    bool blinksNow_ = false;
+    ScreenFrame shown_;        // the frame as this phase shows it, where the picture blinks itself
     ScreenFrame drawn_;        // the cells the terminal shows, as sent
     bool drawnKnown_ = false;  // no: the screen was erased, every cell counts as changed
     bool fresh_ = true;        // everything must be drawn again

@@ -20,9 +20,6 @@
 namespace zel {
 namespace {
 
-// Half the blink period: 16 frames of a 60 Hz screen, a blink rate of
-// 1.875 Hz with the text shown half of the time.
-constexpr std::int64_t kBlinkHalfNs = 266'666'667;
 // How long the bell's flash lasts.
 constexpr std::int64_t kFlashNs = 120'000'000;
 

@@ -82,8 +82,10 @@ start_shell 100 30
 run "$probes/zel_probe_a"
 wait_for "$(wide 'PROBE A')" "the probe's first screen"
 colours=$(screen -e)
-grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
-grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red"
+# The shell's terminal has 256 colours: the palette's own, as the fixed
+# colours nearest to it (yellow 227 on blue 19, bright white 231 on red 124).
+grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
+grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red"
 screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide"
 while read -r tmux_key expected; do
   tm send-keys -t e2e "$tmux_key"
@@ -291,16 +293,31 @@ for type in screen xterm-256color linux putty; do
   wait_for "$(wide 'PROBE A')" "the probe's first screen ($type)"
   colours=$(screen -e)
   if [ "$type" = xterm-256color ]; then
-    grep -q $'\e\[93m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
-    grep -q $'\e\[5m\e\[97m\e\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    # 256 colours: the fixed ones nearest to the palette's.
+    grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
   else
     # 8 colours: the bright ones in bold.
     grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
-    grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    if [ "$type" = screen ]; then
+      grep -qE $'\e\\[1;5m(\e\\[37m)?\e\\[41mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+    else
+      # PuTTY and the Linux console show the blink attribute as a bright
+      # background: the host blinks the word itself, shown and blanked by
+      # turns at the console's rate, never with the attribute.
+      shown=0 blanked=0
+      for ((i = 0; i < 60 && (shown == 0 || blanked == 0); i++)); do
+        if screen | grep -q "B L I N K"; then shown=1; else blanked=1; fi
+        sleep 0.05
+      done
+      [ "$shown$blanked" = 11 ] || fail "the word blinked by the host ($type): shown $shown, blanked $blanked"
+      screen -e | grep -q $'\e\\[5m' && fail "the blink attribute sent to $type"
+    fi
   fi
   screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"
-  # The same picture as under screen, but for the program's number.
-  picture=$(screen | sed -E 's/[0-9]( [0-9])*/#/g')
+  # The same picture as under screen, but for the program's number and the
+  # blinking word.
+  picture=$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')
   [ "$type" = screen ] && screen_picture=$picture
   [ "$picture" = "$screen_picture" ] \
     || fail "the picture under $type differs from the one under screen: $(diff <(echo "$screen_picture") <(echo "$picture"))"
@@ -311,7 +328,7 @@ for type in screen xterm-256color linux putty; do
   screen | grep -q '╔══╗─█' || fail "glyphs one column wide ($type)"
   tm resize-window -t e2e -x 100 -y 30
   wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
-  [ "$(screen | sed -E 's/[0-9]( [0-9])*/#/g')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  [ "$(screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /')" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
   tm send-keys -t e2e Escape
   expect_end 0 "Esc after resizing ($type)"
 done
