@@ -32,9 +32,9 @@ test=(
 deb=(
   libgtest-dev libgmock-dev
   dpkg-dev debhelper lintian autopkgtest
-  emscripten binaryen node-acorn brotli apache2-dev python3
+  emscripten binaryen node-acorn brotli zopfli apache2-dev python3
 )
-web=(emscripten binaryen node-acorn brotli)
+web=(emscripten binaryen node-acorn brotli zopfli)
 # The browser test: Chromium and node for its driver, puppeteer-core and
 # axe-core from npm as tests/web/package-lock.json pins them. npm comes with some builds of
 # nodejs; Debian's own is a package of its own.
@@ -63,7 +63,7 @@ declare -A why=(
   [play]="to build the game and play it (compiler, CMake, ncurses' terminfo library, SDL2, the console fonts, libdecor's plugin for a Wayland window's decorations)"
   [test]="for the tests (GoogleTest, clang's sanitizers and checks, tmux, Xvfb, weston, PulseAudio and PipeWire, dbus-launch, the packaging checkers)"
   [deb]="to build and check the Debian packages (debhelper, lintian, autopkgtest; emscripten and dh_apache2 for zelplay-web)"
-  [web]="to build the web page (emscripten, brotli for its compressed copies)"
+  [web]="to build the web page (emscripten, brotli and zopfli for its compressed copies)"
   [browser]="for the web page's test (Chromium, node, nginx and Apache)"
 )
 

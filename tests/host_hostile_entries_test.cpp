@@ -46,8 +46,8 @@ TEST(HostileEntries, ParameterStringsThatTakeAStringOrAHugeFieldAreFound) {
         {"%{115}%c", ""},
     };
     for (const auto& c : cases) {
-        const auto whyNot = whyNotNumbersOnly(c.control);
-        EXPECT_EQ(whyNot.value_or(""), c.whyNot) << c.control;
+        const auto fits = numbersOnly(c.control);
+        EXPECT_EQ(fits ? "" : fits.failure().reason, c.whyNot) << c.control;
     }
 }
 

@@ -1,5 +1,5 @@
 # Lays out the page's site from its parts, as a server serves it:
-#   cmake -DSOURCE=web/site -DPROGRAM=dir -DSITE=dir [-DBROTLI=brotli] -P site.cmake
+#   cmake -DSOURCE=web/site -DPROGRAM=dir -DSITE=dir [-DBROTLI=brotli] [-DZOPFLI=zopfli] -P site.cmake
 # The scripts and the program (SOURCE's offline.js, keypad.js,
 # screen_reader.js, page.js,
 # PROGRAM's zelplay.js and zelplay.wasm) go in under names that carry the
@@ -10,7 +10,8 @@
 # so (the wasm's link also with its size, for the loading's progress);
 # sw.js, from sw.js.in, lists every file with its SHA-256 under the build's
 # name, a hash over them. Beside each file that compresses, its .gz (gzip
-# -9) and, with BROTLI, its .br, for servers that send them as they are.
+# -9, or with ZOPFLI the same format some 5 % smaller) and, with BROTLI,
+# its .br, for servers that send them as they are.
 # The files of an earlier build that this one does not name are removed.
 cmake_policy(VERSION 3.20)
 foreach(v SOURCE PROGRAM SITE)
@@ -82,7 +83,11 @@ find_program(gzip gzip REQUIRED)
 foreach(f index.html sw.js manifest.webmanifest favicon.ico ${named})
   set(file ${SITE}/${f})
   if(NOT EXISTS ${file}.gz OR ${file} IS_NEWER_THAN ${file}.gz)
-    execute_process(COMMAND ${gzip} -9 -n -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+    if(ZOPFLI)
+      execute_process(COMMAND ${ZOPFLI} -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+    else()
+      execute_process(COMMAND ${gzip} -9 -n -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+    endif()
   endif()
   if(BROTLI AND (NOT EXISTS ${file}.br OR ${file} IS_NEWER_THAN ${file}.br))
     execute_process(COMMAND ${BROTLI} -q 11 -f -o ${file}.br ${file} COMMAND_ERROR_IS_FATAL ANY)

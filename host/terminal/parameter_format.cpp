@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <string>
 
 namespace zel {
 namespace {
@@ -10,14 +11,14 @@ bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-std::optional<std::string> whyNotNumbersOnly(std::string_view control) {
+Expected<void> numbersOnly(std::string_view control) {
     constexpr std::string_view kConversions = "doxXsc";
     for (std::size_t i = 0; i < control.size(); ++i) {
         if (control[i] != '%') continue;
         if (++i == control.size()) break;
         const char code = control[i];
         // %l pushes the length of a string; %s prints one.
-        if (code == 'l' || code == 's') return "takes a string where a number goes";
+        if (code == 'l' || code == 's') return Failure{"takes a string where a number goes"};
         // Constants and quoted characters: their text is no code.
         if (code == '\'') {
             i += 2;
@@ -38,7 +39,7 @@ std::optional<std::string> whyNotNumbersOnly(std::string_view control) {
             while (i < control.size() && isDigit(control[i])) {
                 value = value * 10 + (control[i] - '0');
                 if (value > kWidestField)
-                    return "prints a number in a field wider than " + std::to_string(kWidestField);
+                    return Failure{"prints a number in a field wider than " + std::to_string(kWidestField)};
                 ++i;
             }
             if (part == 0 && i < control.size() && control[i] == '.')
@@ -46,11 +47,11 @@ std::optional<std::string> whyNotNumbersOnly(std::string_view control) {
             else
                 break;
         }
-        if (i < control.size() && control[i] == 's') return "takes a string where a number goes";
+        if (i < control.size() && control[i] == 's') return Failure{"takes a string where a number goes"};
         if (i < control.size() && kConversions.find(control[i]) == std::string_view::npos)
             --i;  // not a field after all
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace zel

@@ -6,9 +6,9 @@
 // string is found before it is ever used.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "base/expected.h"
 
 namespace zel {
 
@@ -16,9 +16,9 @@ namespace zel {
 // would make tiparm build a string as long as the width says.
 inline constexpr int kWidestField = 99;
 
-// Nothing where tiparm can fill control in with numbers alone; else why
-// not ("takes a string where a number goes", "prints a number in a field
-// wider than 99").
-std::optional<std::string> whyNotNumbersOnly(std::string_view control);
+// Done where tiparm can fill control in with numbers alone; else why not
+// ("takes a string where a number goes", "prints a number in a field wider
+// than 99").
+Expected<void> numbersOnly(std::string_view control);
 
 }  // namespace zel

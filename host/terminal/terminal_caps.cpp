@@ -132,9 +132,10 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     // The host fills these in with numbers: an entry whose motion takes a
     // string (or anything tiparm cannot be given safely) is refused, and
     // colours that do are left out (the picture in the terminal's own).
-    if (const auto whyNot = whyNotNumbersOnly(caps.cursorMotion)) {
+    if (const auto fits = numbersOnly(caps.cursorMotion); !fits) {
         del_curterm(cur_term);
-        return Failure{std::string("the terminal type ") + term + " has a cursor motion (cup) that " + *whyNot};
+        return Failure{std::string("the terminal type ") + term + " has a cursor motion (cup) that " +
+                       fits.failure().reason};
     }
     const auto control = [](const char* name) { return withoutPadding(text(name).c_str()); };
     caps.ansiCursorMotion = withoutPadding(caps.cursorMotion.c_str()) == "\x1b[%i%p1%d;%p2%dH";
@@ -159,7 +160,7 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     caps.charsetOff = control("rmacs");
     // Filled in with numbers alone, and only where it takes them.
     caps.scrollRegion = text("csr");
-    if (whyNotNumbersOnly(caps.scrollRegion)) caps.scrollRegion.clear();
+    if (!numbersOnly(caps.scrollRegion)) caps.scrollRegion.clear();
     caps.noColourVideo = number("ncv");
     caps.lastColumnWraps = flag("am") && !flag("xenl");
     caps.colourErase = flag("bce");
@@ -167,7 +168,7 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     caps.cols = number("cols");
     const std::string setaf = text("setaf");
     const std::string setab = text("setab");
-    if (!setaf.empty() && !setab.empty() && !whyNotNumbersOnly(setaf) && !whyNotNumbersOnly(setab)) {
+    if (!setaf.empty() && !setab.empty() && numbersOnly(setaf) && numbersOnly(setab)) {
         caps.colours = number("colors");
         caps.setForeground = setaf;
         caps.setBackground = setab;

@@ -211,10 +211,12 @@ async function plainHttp(s) {
   newBuild(dir, "build-two", { files: ["page.js", "zelplay.js", "zelplay.wasm"] });
   const two = builtNames(s.www);
   await page.reload({ waitUntil: "load" });
+  // (The program is asked for after the first paint, so it may come after
+  // the load event: its files are looked for once the menu is there.)
+  await toMenu(s, page, "build two over plain HTTP");
   const loaded = await page.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name.split("/").pop()));
   for (const f of Object.values(one)) if (loaded.includes(f)) fail(s.name, `after the reload the page loaded build one's ${f}`);
   for (const f of Object.values(two)) if (!loaded.includes(f)) fail(s.name, `after the reload build two's ${f} is not loaded`);
-  await toMenu(s, page, "build two over plain HTTP");
   await context.close();
 }
 

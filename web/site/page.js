@@ -596,7 +596,7 @@
   }
 
   // The program, fetched under the name the build gave it (index.html's
-  // link, which preloads it) and compiled as it arrives; the loading
+  // link; its script has preloaded it) and compiled as it arrives; the loading
   // screen counts its bytes against the size the link gives.
   function instantiateWasm(imports, receive) {
     const link = document.getElementById("zelplay-wasm");
@@ -653,7 +653,7 @@
     script.onerror = () =>
       showProblem("The game's files could not be loaded: zelplay.js is missing on this server, or the network " +
                   "is gone.", kServerHint, true);
-    document.body.appendChild(script);
+    (window.zelProgramFetched || Promise.resolve()).then(() => document.body.appendChild(script));
   }
   load();
   // A key or tap that came before this script (index.html kept it).
