@@ -66,16 +66,10 @@ void RealPlatform::sleepUntil(std::int64_t deadlineNs) {
 void RealPlatform::runSoundPlayer() { player_.runTo(nowNs()); }
 
 void RealPlatform::soundQueued() {
-    // The wish is left for the host's next wake; the host is woken for it
-    // at most once every kWishEveryNs: a siren's 232 tones with nothing to
-    // play them on wake it seven times, not 232.
+    // Once until the host has looked: a siren's 232 tones wake it once.
     SoundShared& sound = memory().sound;
     if (sound.playerClock.load(std::memory_order_acquire) == kPlayerOnDevice) return;
-    sound.deviceWanted.store(true, std::memory_order_release);
-    const std::int64_t now = nowNs();
-    if (wishedNs_ >= 0 && now - wishedNs_ < kWishEveryNs) return;
-    wishedNs_ = now;
-    notifyHost(console_);
+    if (!sound.deviceWanted.exchange(true, std::memory_order_acq_rel)) notifyHost(console_);
 }
 
 void RealPlatform::screenChanged() {

@@ -43,10 +43,6 @@ private:
     std::string programName_;
     WorkFolder workFolder_;
     PlayerOnClock player_;
-    // When a sound queued last woke the host to look for a device (-1:
-    // never), and how often it may.
-    static constexpr std::int64_t kWishEveryNs = 2'000'000'000;
-    std::int64_t wishedNs_ = -1;
 };
 
 // The partner program's file: the folder of the running program's own

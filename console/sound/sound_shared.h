@@ -89,9 +89,8 @@ struct SoundShared {
     // without one the bell falls back to the terminal's.
     SharedFlag audible{false};
     // Set by the program when it queues a sound while no device plays (the
-    // host woken for it, at most every 2 s); the host clears it and looks
-    // again for a device, so that a sound server that came after the start
-    // is found.
+    // host woken once for it); the host clears it when it looks again for
+    // a device, so that a sound server that came after the start is found.
     SharedFlag deviceWanted{false};
 };
 
