@@ -22,16 +22,18 @@ check() {
     status=1
   fi
 }
-# The process a test left, by the marker it carries: none may be left.
-still_there() { pgrep -f "leaves-nothing-check-$1" >/dev/null; }
+# The process a test left, by the marker it carries (this run's own: other
+# builds run this check at the same time): none may be left.
+mark=leaves-nothing-check-$$
+still_there() { pgrep -f "$mark-$1" >/dev/null; }
 
-check "left in its session" 1 30 bash -c 'exec -a leaves-nothing-check-a sleep 300 & exit 0'
+check "left in its session" 1 30 bash -c "exec -a $mark-a sleep 300 & exit 0"
 still_there a && { echo "FAIL: the process left in the test's session is still running"; status=1; }
-check "left in a session of its own" 1 30 bash -c 'setsid bash -c "exec -a leaves-nothing-check-b sleep 300" & exit 0'
+check "left in a session of its own" 1 30 bash -c "setsid bash -c 'exec -a $mark-b sleep 300' & exit 0"
 still_there b && { echo "FAIL: the process left in a session of its own is still running"; status=1; }
 check "nothing left" 0 30 bash -c 'sleep 0.1 & wait'
 check "skipped" 77 30 bash -c 'exit 77'
-check "past its time" 124 1 bash -c 'exec -a leaves-nothing-check-c sleep 300'
+check "past its time" 124 1 bash -c "exec -a $mark-c sleep 300"
 still_there c && { echo "FAIL: the test past its time is still running"; status=1; }
 [ "$status" = 0 ] && echo "the runner fails what leaves a process running, and ends it"
 exit "$status"
