@@ -35,6 +35,7 @@ struct AudioOutput::State {
     bool finished = false;
     std::int64_t lookStartedNs = 0;
     const AudioDevice* current = nullptr;  // the device playing, under the lock
+    std::int64_t playingSinceNs = 0;
 
     State(ConsoleMemory& m, AudioDeviceOpener o) : memory(m), open(std::move(o)) {}
     void run();
@@ -54,7 +55,7 @@ Ended playUntilEnded(const AudioDevice& device, int stopFd, int lostFd) {
     const bool told = device.lastAskedNs() >= 0;
     for (;;) {
         pollfd fds[2] = {{stopFd, POLLIN, 0}, {lostFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, told ? static_cast<int>(AudioOutput::kQuietNs / 1'000'000) : -1);
+        const int ready = poll(fds, 2, told ? AudioOutput::kQuietCheckMs : -1);
         if (ready < 0) continue;
         if ((fds[0].revents & POLLIN) != 0) return Ended::Stopped;
         if ((fds[1].revents & POLLIN) != 0) return Ended::Lost;
@@ -121,7 +122,9 @@ void AudioOutput::State::run() {
         }
         startPlaying(*device);
         playing = true;
+        lookWanted = false;
         current = device.get();
+        playingSinceNs = monotonicNs();
         changed.notify_all();
         held.unlock();
         const bool stop = playUntilEnded(*device, stopFd.get(), lostFd.get()) == Ended::Stopped;
@@ -170,18 +173,22 @@ bool AudioOutput::end() {
     return finished;
 }
 
-void AudioOutput::lookAgain() {
+bool AudioOutput::lookAgain() {
     const std::scoped_lock held(state_->lock);
-    if (state_->looking || state_->playing || state_->lookWanted || state_->stopping) return;
+    // One asked for while a look runs is made after it, should it fail.
+    if (state_->playing || state_->lookWanted || state_->stopping) return false;
     state_->lookWanted = true;
     state_->changed.notify_all();
+    return true;
 }
 
 bool AudioOutput::goneQuiet() {
     const std::scoped_lock held(state_->lock);
     if (state_->current == nullptr) return false;
     const std::int64_t asked = state_->current->lastAskedNs();
-    if (asked <= 0 || monotonicNs() - asked <= kBellQuietNs) return false;
+    const std::int64_t now = monotonicNs();
+    // A device just opened may wait a while for its server's first request.
+    if (asked <= 0 || now - state_->playingSinceNs < kSettleNs || now - asked <= kBellQuietNs) return false;
     // Closed on the output's thread, as a device that says it has gone.
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(state_->lostFd.get(), &one, sizeof one);
@@ -190,7 +197,7 @@ bool AudioOutput::goneQuiet() {
 
 bool AudioOutput::waitForDevice() {
     std::unique_lock held(state_->lock);
-    state_->changed.wait(held, [this] { return !state_->looking && !state_->lookWanted; });
+    state_->changed.wait(held, [this] { return state_->playing || (!state_->looking && !state_->lookWanted); });
     return state_->playing;
 }
 

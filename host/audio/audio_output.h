@@ -54,10 +54,15 @@ public:
     // The least time from the start of one look to the next.
     static constexpr std::int64_t kLookAgainNs = 2'000'000'000;
     // A playing device that has asked for no buffer for this long has gone
-    // (its callback runs every 10.7 ms), looked at this often.
-    static constexpr std::int64_t kQuietNs = 1'000'000'000;
-    // At a bell, a device silent for this long is taken for gone at once,
-    // and the bell is the display's.
+    // (its callback runs every 10.7 ms; a server just started may keep a
+    // new stream waiting for a second or more), looked at every
+    // kQuietCheckMs.
+    static constexpr std::int64_t kQuietNs = 3'000'000'000;
+    static constexpr int kQuietCheckMs = 1000;
+    // At a bell, a device that has played for kSettleNs and been silent
+    // for kBellQuietNs is taken for gone at once, and the bell is the
+    // display's.
+    static constexpr std::int64_t kSettleNs = 2'000'000'000;
     static constexpr std::int64_t kBellQuietNs = 250'000'000;
 
     // The first look starts at once; open runs on the output's own thread.
@@ -67,9 +72,10 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Looks for a device again where none plays and no look runs: at once,
-    // or kLookAgainNs after the last look started. Returns at once.
-    void lookAgain();
+    // Looks for a device again where none plays: at once, or kLookAgainNs
+    // after the last look started (after the one that runs, should it find
+    // nothing). Returns at once; true when a new look was asked for.
+    bool lookAgain();
     // At a bell (from the host's loop): true where the playing device has
     // asked for nothing for kBellQuietNs, which is then closed as gone.
     bool goneQuiet();

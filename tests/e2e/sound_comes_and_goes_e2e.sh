@@ -15,7 +15,8 @@
 # SOUND_SERVER=pulseaudio (the default) or pipewire; SOUND_SDL_DRIVER the
 # audio driver SDL is told to use (pulseaudio, the default: PipeWire's
 # pipewire-pulse serves it; pipewire: SDL's own, which says nothing when
-# its server goes). Exit status 77 (skipped) without the server, parec,
+# its server goes; empty: none named, so that the host finds the server by
+# its socket alone, as on a desktop). Exit status 77 (skipped) without the server, parec,
 # pactl or tmux.
 set -uo pipefail
 
@@ -107,6 +108,8 @@ expect_heard() {
     pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$host\"" && break
     sleep 0.05
   done
+  # The sink runs with the host's stream: its monitor records.
+  for ((i = 0; i < 100; i++)); do [ -s "$work/heard.raw" ] && break; sleep 0.05; done
   sleep 0.3
   at=$(mark)
   answer_right "$what"
@@ -131,7 +134,7 @@ expect_terminal_bell() {
 
 echo "== $server: the game started before the server"
 tm new-session -d -x 80 -y 30 -c "$work" \
-  "env TERM=tmux-256color LANG=C.UTF-8 SDL_AUDIODRIVER=${SOUND_SDL_DRIVER:-pulseaudio} '$bin/zelpick' 2>'$work/err.txt'; echo \$? >'$work/status'; sleep 60"
+  "env TERM=tmux-256color LANG=C.UTF-8 SDL_AUDIODRIVER=${SOUND_SDL_DRIVER-pulseaudio} '$bin/zelpick' 2>'$work/err.txt'; echo \$? >'$work/status'; sleep 60"
 tm set -g monitor-bell on
 tm set -g bell-action any
 tm set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"

@@ -39,6 +39,8 @@ start_sound_server() {
     pactl load-module module-null-sink sink_name=zel rate=48000 channels=1 >/dev/null || { echo "no null sink"; exit 1; }
     pactl set-default-sink zel
   fi
+  # The server answers before its modules are all loaded: the sink there.
+  for ((i = 0; i < 100; i++)); do pactl list short sinks 2>/dev/null | grep -q zel && break; sleep 0.05; done
 }
 
 kill_sound_server() {
