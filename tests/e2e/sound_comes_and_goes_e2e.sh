@@ -99,14 +99,17 @@ mark() { local size; size=$(stat -c %s "$work/heard.raw"); echo $((size / 2 * 2)
 # a sound due (a right answer, silent or not), then the next right answer
 # is heard on the sink's monitor.
 expect_heard() {
-  local what=$1 at i loud=0
-  answer_right "$what, the first sound due"
+  local what=$1 at i try loud=0
   # The look (a process of its own, whose stream comes and goes) and the
   # device's opening, in the host's own time: the host's stream on the
-  # server.
-  for ((i = 0; i < 300; i++)); do
-    pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$host\"" && break
-    sleep 0.05
+  # server. A look that a busy machine or a server still starting let run
+  # into its time limit is made again at a later sound due: up to three.
+  for ((try = 0; try < 3; try++)); do
+    answer_right "$what, a sound due" || return
+    for ((i = 0; i < 300; i++)); do
+      pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$host\"" && break 2
+      sleep 0.05
+    done
   done
   # The sink runs with the host's stream: its monitor records.
   for ((i = 0; i < 100; i++)); do [ -s "$work/heard.raw" ] && break; sleep 0.05; done
