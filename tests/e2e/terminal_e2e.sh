@@ -318,7 +318,9 @@ for type in screen xterm-256color linux putty; do
   # The same picture as under screen, but for the program's number and the
   # blinking word.
   # (A loaded machine may show the probe's screen before its last line.)
-  masked_probe() { screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /'; }
+  # (The word blinked by the host may be blanked: a row of blanks alone,
+  # which the capture leaves empty.)
+  masked_probe() { screen | sed -E -e 's/[0-9]( [0-9])*/#/g' -e 's/B L I N K/         /' -e 's/ +$//'; }
   wait_for "P I D( +[0-9])+" "the probe's whole first screen ($type)"
   picture=$(masked_probe)
   [ "$type" = screen ] && screen_picture=$picture
