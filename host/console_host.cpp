@@ -97,6 +97,7 @@ private:
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
     bool soundLooked_ = false;
+    std::int64_t soundLookedAtNs_ = 0;  // when a sound due was last looked into
     std::uint32_t soundBellsSeen_ = 0;
     bool audioLeftBehind_ = false;  // the output's thread was left in SDL at the end
     bool childEnded_ = false;
@@ -138,12 +139,20 @@ Expected<void> ConsoleHost::setUp() {
 // elsewhere nothing is started. While no sound is due this costs nothing.
 void ConsoleHost::lookForSound() {
     ConsoleMemory& mem = shared_.memory();
+    // One look into a sound due every two seconds at the most: meanwhile
+    // the program's wish stays set, so that the tones of a siren played
+    // with no device do not each wake the host, and the places a device
+    // could answer are not searched for every problem.
+    constexpr std::int64_t kLookGapNs = 2'000'000'000;
+    const std::int64_t now = monotonicNs();
+    if (soundLooked_ && now - soundLookedAtNs_ < kLookGapNs) return;
     const bool queued = mem.sound.deviceWanted.exchange(false, std::memory_order_acq_rel);
     const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
     const bool due = !soundLooked_ || queued || bells != soundBellsSeen_;
     soundLooked_ = true;
     soundBellsSeen_ = bells;
     if (!due || mem.sound.audible.load(std::memory_order_acquire)) return;
+    soundLookedAtNs_ = now;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
     if (audio_)
         audio_->lookAgain();

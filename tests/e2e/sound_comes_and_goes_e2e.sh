@@ -102,11 +102,12 @@ expect_heard() {
   local what=$1 at i try loud=0
   # The look (a process of its own, whose stream comes and goes) and the
   # device's opening, in the host's own time: the host's stream on the
-  # server. A look that a busy machine or a server still starting let run
-  # into its time limit is made again at a later sound due: up to three.
-  for ((try = 0; try < 3; try++)); do
+  # server. The host looks into a sound due once in two seconds at the
+  # most, and a look that a busy machine or a server still starting let
+  # run into its time limit is made again: a later sound due, up to five.
+  for ((try = 0; try < 5; try++)); do
     answer_right "$what, a sound due" || return
-    for ((i = 0; i < 300; i++)); do
+    for ((i = 0; i < 120; i++)); do
       pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$host\"" && break 2
       sleep 0.05
     done
