@@ -163,6 +163,20 @@ find_window() {  # the window that is not among those named, made active
 }
 
 shot() { import -window "$window" "$dir/$1.png"; }
+# F1, which xfce4-terminal keeps for its manual by default: its dialog is
+# shot as well (the whole screen), closed with Esc, and the terminal made
+# active again.
+press_f1() {
+  key F1
+  sleep 1
+  shot "$1"
+  if [ "$name" = xfce4-terminal ]; then
+    import -window root "$dir/$1-screen.png"
+    key Escape
+    sleep 0.5
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+  fi
+}
 key() { xdotool key --delay 80 "$@"; }
 type_line() { xdotool type --delay 40 "$1"; key Return; }
 
@@ -278,16 +292,15 @@ pass() {
   shot 00-probe
   local k=0
   for k_name in F1 F2 F5 ctrl+Left 7 Return BackSpace Tab; do
-    key "$k_name"
-    sleep 0.4
-    shot ".key$k"
+    if [ "$k_name" = F1 ]; then press_f1 ".key$k"; else key "$k_name"; sleep 0.4; shot ".key$k"; fi
     k=$((k + 1))
   done
-  # The probe's key line is row 6 of 25.
+  # The probe's key line is row 6 of 25, below a menu bar where the
+  # terminal has one: the window's top half.
   local h
   h=$(identify -format %h "$dir/.key0.png")
   for i in $(seq 0 $((k - 1))); do
-    convert "$dir/.key$i.png" -crop "x$((h / 25 * 2))+0+$((h * 5 / 25))" +repage "$dir/.crop$i.png"
+    convert "$dir/.key$i.png" -crop "x$((h * 2 / 5))+0+0" +repage -scale 50% "$dir/.crop$i.png"
   done
   convert "$dir"/.crop{0..7}.png -append "$dir/keys.png"
   key Escape
@@ -330,14 +343,9 @@ pass() {
   shot 07-slate
   key Return
   sleep 0.8
-  key F1
-  sleep 1
-  shot 08-help
-  key F1
-  sleep 0.6
-  shot 08-help-2
-  key F1
-  sleep 0.8
+  press_f1 08-help
+  press_f1 08-help-2
+  press_f1 08-help-end
   key 1 2 BackSpace
   sleep 0.6
   shot 09-backspace
