@@ -53,7 +53,7 @@ wait_picture() {
 
 start() {
   local term=$1 program=$2
-  tm kill-server >/dev/null 2>&1
+  tm_kill_server
   mkdir -p "$work/$term"
   printf '2\r\n' >"$work/$term/Zelplay.DAT"
   local try
@@ -85,6 +85,6 @@ for term in xterm-256color linux; do
   for ((i = 0; i < 300; i++)); do drawn | grep -q '^ENDED' && break; sleep 0.05; done
   drawn | grep -q '^ENDED lqk$' || fail "$term: the text after the end not in the ordinary set: $(drawn | grep ENDED)"
 done
-tm kill-server >/dev/null 2>&1
+tm_kill_server
 
 finish
