@@ -70,7 +70,7 @@ at_exit 'chmod -R u+rwx "$work"'
 start() {
   local in=${2:-$folder}
   rm -f "$status"
-  tm kill-server >/dev/null 2>&1
+  tm_kill_server
   # The old server may still be going away: a few tries.
   local try
   for ((try = 0; try < 20; try++)); do

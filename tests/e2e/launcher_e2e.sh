@@ -27,7 +27,7 @@ try() {
     tm new-session -d -x 80 -y 30 -c "$work/here" \
         "env -u XDG_STATE_HOME HOME='$work/home' $env '$launcher'; echo \$? > '$work/status'; sleep 60"
     if ! wait_for -F "4..quit" "XDG_STATE_HOME=$state: the menu"; then
-        tm kill-server 2>/dev/null || true
+        tm_kill_server
         return
     fi
     tm send-keys 4
@@ -38,7 +38,7 @@ try() {
     [ "$(stat -c %a "$expected")" = 700 ] || fail "XDG_STATE_HOME=$state: $expected is not private"
     [ -z "$(ls -A "$work/here")" ] || fail "XDG_STATE_HOME=$state: something was left in the starting folder"
     [ ! -e "$work/home/Zelplay.DAT" ] || fail "XDG_STATE_HOME=$state: Zelplay.DAT in the home folder"
-    tm kill-server 2>/dev/null || true
+    tm_kill_server
 }
 
 # The desktop entry's action ("Play full screen") passes its argument on
@@ -63,6 +63,6 @@ tm new-session -d -x 80 -y 30 -c "$work" \
    '$launcher' 2>'$work/err.txt'; echo \$? > '$work/status'; sleep 60"
 wait_for "DisknotReady" "no folder at all: the menu's message on the screen"
 grep -q "^zelplay: no folder to play in" "$work/err.txt" || fail "no folder at all: standard error was: $(cat "$work/err.txt")"
-tm kill-server 2>/dev/null || true
+tm_kill_server
 
 finish "launcher passed"

@@ -12,6 +12,20 @@ tmux_socket=$work/tmux.socket
 # runs a pane's one command in place of itself, so the program is the
 # pane's own process or its child, as the tests look for it.
 tm() { SHELL=$BASH tmux -S "$tmux_socket" -f /dev/null "$@"; }
+# Ends the server and waits (up to 3 s) until its process has gone: a
+# session started while it is still going down meets its closing socket
+# ("server exited unexpectedly") instead of starting a new server.
+tm_kill_server() {
+    local pid i
+    pid=$(tm display-message -p '#{pid}' 2>/dev/null) || return 0
+    tm kill-server >/dev/null 2>&1 || true
+    for i in $(seq 60); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.05; done
+}
 # The server has gone (its last session ended): its screen shows no more.
 screen_gone() { ! tm has-session 2>/dev/null; }
 at_exit "tm kill-server"
+# The panes' programs draw for a UTF-8 terminal whatever the locale of the
+# machine running the tests (a CI container may have none, or C): the host
+# writes ASCII alone under a locale that is not UTF-8. A test of such a
+# locale names it on the program's own command line (LANG=C LC_ALL=C).
+export LC_ALL=C.UTF-8
