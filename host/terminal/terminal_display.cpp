@@ -66,7 +66,7 @@ Expected<void> TerminalDisplay::start() {
     // its theme.
     useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
-    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_);
+    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_, charset_);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
     take();
