@@ -66,18 +66,18 @@ TEST(HostTerminalAscii, TheConsolesGlyphsInTheEntrysLineDrawingOrTheNearestAscii
         const char* framed;     // "║ab║"
         const char* shownWide;  // "╔═╗█▐", two columns a cell
     } cases[] = {
-        // xterm has no solid block (0) in its set.
-        {"xterm-256color", caps("xterm-256color"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─#▒eL+", "│ab│", "┌───┐ ## #"},
+        // xterm has no solid block (0) in its set: its checker board.
+        {"xterm-256color", caps("xterm-256color"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─▒▒eL+", "│ab│", "┌───┐ ▒▒ ▒"},
         {"linux", caps("linux"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─█▒eL+", "│ab│", "┌───┐ ██ █"},
-        {"putty", caps("putty"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─#▒eL+", "│ab│", "┌───┐ ## #"},
+        {"putty", caps("putty"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─▒▒eL+", "│ab│", "┌───┐ ▒▒ ▒"},
         {"screen", caps("screen"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─█▒eL+", "│ab│", "┌───┐ ██ █"},
-        {"vt100", caps("vt100"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─#▒eL+", "│ab│", "┌───┐ ## #"},
+        {"vt100", caps("vt100"), TerminalCharset::Ascii, "┌─┬┐│ab│┼─▒▒eL+", "│ab│", "┌───┐ ▒▒ ▒"},
         // acsc naming PC codes above 127 only: nothing of it can be sent.
         {"ansi", caps("ansi"), TerminalCharset::Ascii, "+=++|ab|+-#:eL+", "|ab|", "+===+ ## #"},
         {"an entry without line drawing", withoutLineDrawing("xterm-256color"), TerminalCharset::Ascii,
          "+=++|ab|+-#:eL+", "|ab|", "+===+ ## #"},
-        {"xterm-256color in UTF-8", caps("xterm-256color"), TerminalCharset::Utf8, "╔═╦╗║ab║┼─█▒é£±",
-         "║ab║", "╔═══╗ ██ █"},
+        {"xterm-256color in UTF-8", caps("xterm-256color"), TerminalCharset::Utf8, "╔═╦╗║ab║┼─█▒é£±", "║ab║",
+         "╔═══╗ ██ █"},
         {"linux in UTF-8", caps("linux"), TerminalCharset::Utf8, "╔═╦╗║ab║┼─█▒é£±", "║ab║", "╔═══╗ ██ █"},
     };
     for (const auto& c : cases) {
@@ -153,8 +153,14 @@ TEST(HostTerminalAscii, EveryGlyphOfTheConsoleHasAnAsciiCharacter) {
         }
     }
     // Every line of the boxes has a line drawing name, double as single.
-    for (const auto& [glyphs, name] : {std::pair{U"═─", 'q'}, {U"║│", 'x'}, {U"╔┌╒╓", 'l'}, {U"╝┘╛╜", 'j'},
-                                       {U"╬┼╪╫", 'n'}, {U"╦┬╤╥", 'w'}, {U"░▒▓", 'a'}, {U"█▄▀▌▐■", '0'}})
+    for (const auto& [glyphs, name] : {std::pair{U"═─", 'q'},
+                                       {U"║│", 'x'},
+                                       {U"╔┌╒╓", 'l'},
+                                       {U"╝┘╛╜", 'j'},
+                                       {U"╬┼╪╫", 'n'},
+                                       {U"╦┬╤╥", 'w'},
+                                       {U"░▒▓", 'a'},
+                                       {U"█▄▀▌▐■", '0'}})
         for (const char32_t* g = glyphs; *g != 0; ++g) EXPECT_EQ(asciiGlyph(*g).line, name) << name;
 }
 

@@ -23,7 +23,8 @@ AsciiGlyph asciiGlyph(char32_t glyph);
 // The line drawing characters an entry offers: for each VT100 name the
 // byte the terminal shows it for in its alternate set, where acsc lists one
 // that is printable ASCII (the "ansi" entry's are PC codes above 127,
-// which a terminal taking ASCII alone cannot be sent).
+// which a terminal taking ASCII alone cannot be sent); the solid block as
+// the checker board where the set has no block of its own.
 class LineDrawing {
 public:
     LineDrawing() = default;

@@ -4,7 +4,7 @@
 # TERM=xterm-256color and linux named on the program's own command line:
 # only ASCII reaches the terminal, the boxes through the entry's line
 # drawing set (double lines as its single ones, the title's blocks as its
-# solid block where it has one, else #). The title, the playing field and
+# solid block where it has one, else as its checker board). The title, the playing field and
 # the menu must stand as in the pictures beside this script, every cell in
 # its place (a glyph sent as UTF-8, which such a terminal shows as several
 # characters, would push the rest of its row along), and the shell's text
@@ -69,8 +69,9 @@ start() {
 for term in xterm-256color linux; do
   echo "== TERM=$term, LANG=C LC_ALL=C"
   title=$(as_lines title.txt)
-  # The title's solid blocks: xterm's line drawing set has none.
-  [ "$term" = xterm-256color ] && title=$(sed 's/█/#/g' <<<"$title")
+  # The title's solid blocks: xterm's line drawing set has none, its
+  # checker board stands for them.
+  [ "$term" = xterm-256color ] && title=$(sed 's/█/▒/g' <<<"$title")
 
   start "$term" zelplay
   wait_picture "$title" "$term: the title"
