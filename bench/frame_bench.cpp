@@ -1,7 +1,8 @@
 // What a frame costs the console host before the kernel: the copy of the
 // console's picture out of the memory (ScreenFrame), and the terminal's
 // bytes from it against the frame drawn last, with nothing changed, one
-// cell changed, and the whole page.
+// cell changed, and the whole page; in UTF-8, and in ASCII alone (a C
+// locale: the lines through the entry's line drawing set).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,14 +35,14 @@ void BM_FrameCopy(benchmark::State& state) {
 BENCHMARK(BM_FrameCopy);
 
 // changed: 0 nothing, 1 one cell, 2 every cell.
-void BM_TerminalFrame(benchmark::State& state) {
+void terminalFrames(benchmark::State& state, TerminalCharset charset) {
     auto loaded = loadTerminalCaps("xterm-256color");
     if (!loaded) {
         state.SkipWithError("no xterm-256color entry");
         return;
     }
     const TerminalCaps caps = *loaded;
-    TerminalPicture picture(caps, ColourDepth::Sixteen);
+    TerminalPicture picture(caps, ColourDepth::Sixteen, false, charset);
     const auto mem = busyMemory();
     const TerminalSize size{25, 80};
     (void)picture.frame(screenFrameOf(*mem), size);
@@ -57,7 +58,10 @@ void BM_TerminalFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.frame(frame, size).size());
     }
 }
+void BM_TerminalFrame(benchmark::State& state) { terminalFrames(state, TerminalCharset::Utf8); }
 BENCHMARK(BM_TerminalFrame)->Arg(0)->Arg(1)->Arg(2);
+void BM_TerminalFrameAscii(benchmark::State& state) { terminalFrames(state, TerminalCharset::Ascii); }
+BENCHMARK(BM_TerminalFrameAscii)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace zel

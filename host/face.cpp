@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "host/terminal/locale_charset.h"
 #include "host/terminal/terminal_display.h"
 #include "host/window/audio_look.h"
 #include "host/window/sdl_module_loader.h"
@@ -15,6 +16,7 @@ namespace {
 // unloads it again when its device goes.
 class TerminalFace : public Face {
 public:
+    explicit TerminalFace(TerminalCharset charset) : display_(charset) {}
     Display& display() override { return display_; }
     AudioDeviceOpener audioOpener() override { return openAudioDeviceThroughModule; }
 
@@ -56,7 +58,10 @@ bool desktopThere() {
 }  // namespace
 
 Expected<std::unique_ptr<Face>> chooseFace(bool fullScreen) {
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return std::unique_ptr<Face>(std::make_unique<TerminalFace>());
+    // The terminal takes the character set of the user's locale: UTF-8, or
+    // ASCII alone (a C locale, a login that forwarded none).
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        return std::unique_ptr<Face>(std::make_unique<TerminalFace>(charsetOfLocale()));
     if (!desktopThere()) return Failure{"needs a terminal or a display"};
     auto loaded = LoadedSdlModule::load();
     if (!loaded) return Failure{"needs a terminal or a display (" + loaded.failure().reason + ")"};

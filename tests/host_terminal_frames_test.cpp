@@ -1,7 +1,8 @@
 // The terminal's frames while the program writes: whichever of the frame's
 // reads of the console memory a change comes between, and however late its
 // generation is bumped, the terminal ends up showing the console's picture
-// exactly as a terminal drawn afresh shows it, in each kind of terminal.
+// exactly as a terminal drawn afresh shows it, in each kind of terminal,
+// in UTF-8 and in ASCII alone (the line drawing set turned on and off).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -123,8 +124,9 @@ private:
 };
 
 // The terminal as it shows the memory when drawn afresh.
-TerminalEmulator drawnAfresh(const TerminalCaps& t, const ConsoleMemory& m, TerminalSize size) {
-    TerminalPicture picture(t, depthOf(t));
+TerminalEmulator drawnAfresh(const TerminalCaps& t, const ConsoleMemory& m, TerminalSize size,
+                             TerminalCharset charset = TerminalCharset::Utf8) {
+    TerminalPicture picture(t, depthOf(t), false, charset);
     TerminalEmulator screen(size.rows, size.cols, t.colourErase);
     screen.apply(picture.frame(screenFrameOf(m), size));
     return screen;
@@ -146,21 +148,24 @@ TEST(HostTerminalWhileWritten, AChangeBetweenAnyTwoReadsEndsInTheConsolesPicture
     constexpr int kNever = 1 << 30;
     for (const char* term : kTerminals) {
         const TerminalCaps t = caps(term);
-        for (const TerminalSize size : kSizes) {
+        for (int at = 0; at < 4; ++at) {
+            const TerminalSize size = kSizes[at % 2];
+            const TerminalCharset charset = at < 2 ? TerminalCharset::Utf8 : TerminalCharset::Ascii;
             for (const Change& change : kChanges) {
                 auto final = std::make_unique<ConsoleMemory>();
                 field(*final);
                 change.apply(*final);
-                const TerminalEmulator expected = drawnAfresh(t, *final, size);
+                const TerminalEmulator expected = drawnAfresh(t, *final, size, charset);
                 ASSERT_TRUE(expected.unknown().empty()) << term << ": " << testing::PrintToString(expected.unknown());
                 for (int writeAt = 1; writeAt <= reads; ++writeAt) {
                     for (const int lag : {0, 1, 5, kNever}) {
                         SCOPED_TRACE(testing::Message()
-                                     << term << " " << size.rows << "x" << size.cols << ", " << change.what
+                                     << term << " " << size.rows << "x" << size.cols
+                                     << (charset == TerminalCharset::Ascii ? " in ASCII, " : ", ") << change.what
                                      << ", written before read " << writeAt << ", bumped " << lag << " reads later");
                         auto mem = std::make_unique<ConsoleMemory>();
                         field(*mem);
-                        TerminalPicture picture(t, depthOf(t));
+                        TerminalPicture picture(t, depthOf(t), false, charset);
                         TerminalEmulator screen(size.rows, size.cols, t.colourErase);
                         screen.apply(picture.frame(screenFrameOf(*mem), size));
                         ChangingReads changing(*mem, change, writeAt, lag == kNever ? kNever : writeAt + lag);

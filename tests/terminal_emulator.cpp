@@ -7,6 +7,18 @@
 #include "console/cp437.h"
 
 namespace zel {
+namespace {
+
+// What the VT100 line drawing set shows for a byte, as xterm draws it (and
+// 0, the solid block, as the Linux console and tmux do); the rest as it is.
+char32_t lineGlyph(char32_t byte) {
+    constexpr std::u32string_view kFrom95 = U" ◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·";
+    if (byte == U'0') return U'█';
+    if (byte >= 95 && byte < 127) return kFrom95[byte - 95];
+    return byte;
+}
+
+}  // namespace
 
 TerminalEmulator::TerminalEmulator(int rows, int cols, bool colourErase)
     : rows_(rows),
@@ -54,8 +66,10 @@ void TerminalEmulator::control(char c) {
             wrapPending_ = false;
             break;
         case '\x07':  // the bell
-        case '\x0e':  // shift out and in: the character sets, not drawn here
-        case '\x0f': break;
+        case '\x18':  // CAN: a sequence begun is ended (none is, here)
+            break;
+        case '\x0e': shifted_ = 1; break;  // shift out: G1
+        case '\x0f': shifted_ = 0; break;  // shift in: G0
         default: unknown_.push_back("control " + std::to_string(static_cast<unsigned char>(c)));
     }
 }
@@ -193,7 +207,14 @@ void TerminalEmulator::apply(std::string_view input) {
                     pending_ = bytes.substr(i);
                     return;
                 }
-                i += 3;  // a character set chosen: B (ASCII) is the only one drawn with here
+                // A character set chosen into G0 or G1: 0 the line drawing
+                // set, B ASCII.
+                const char set = bytes[i + 2];
+                if (set == '0' || set == 'B')
+                    lineSet_[next == ')' ? 1 : 0] = set == '0';
+                else
+                    unknown_.push_back(std::string("ESC ") + next + set);
+                i += 3;
             } else if (next == '=' || next == '>' || next == '7' || next == '8') {
                 i += 2;
             } else {
@@ -215,7 +236,7 @@ void TerminalEmulator::apply(std::string_view input) {
         }
         char32_t cp = length == 1 ? b : b & (0x7f >> length);
         for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3f);
-        put(cp);
+        put(lineSet_[shifted_] && length == 1 ? lineGlyph(cp) : cp);
         i += static_cast<std::size_t>(length);
     }
 }

@@ -1,5 +1,6 @@
 // A small terminal for the tests: it applies the bytes the terminal display
 // writes (cursor motions, erases, attributes and colours, UTF-8 glyphs, the
+// VT100 line drawing set chosen into G0 or G1 and shifted in and out, the
 // cursor's visibility) to a grid of cells, as an ANSI terminal of a size
 // does, erasing in the background colour where the entry says the terminal
 // does (bce). What it does not know it keeps in `unknown`, so that a test
@@ -67,6 +68,8 @@ private:
     bool wrapPending_ = false;
     bool cursorShown_ = true;
     std::vector<std::string> unknown_;
+    bool lineSet_[2] = {false, false};  // G0 and G1 the line drawing set (ESC ( 0, ESC ) 0), else ASCII
+    int shifted_ = 0;                   // the set in use: G0, or G1 after a shift out (SO)
     // Bytes of an escape sequence or a UTF-8 character begun in one apply
     // and ended in the next.
     std::string pending_;

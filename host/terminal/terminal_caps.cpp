@@ -158,6 +158,9 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     if (caps.audibleBell.empty()) caps.audibleBell = control("flash");
     caps.insertOff = control("rmir");
     caps.charsetOff = control("rmacs");
+    caps.charsetOn = control("smacs");
+    caps.charsetEnable = control("enacs");
+    caps.lineChars = text("acsc");
     // Filled in with numbers alone, and only where it takes them.
     caps.scrollRegion = text("csr");
     if (!numbersOnly(caps.scrollRegion)) caps.scrollRegion.clear();

@@ -35,6 +35,9 @@ struct TerminalCaps {
     std::string audibleBell;       // bel, else flash
     std::string insertOff;         // rmir: insert mode off
     std::string charsetOff;        // rmacs: the alternate character set off
+    std::string charsetOn;         // smacs: the alternate (line drawing) character set on
+    std::string charsetEnable;     // enacs: the alternate set made ready (VT100: G1 the line drawing set)
+    std::string lineChars;         // acsc: the line drawing characters, VT100 names and the terminal's bytes
     std::string scrollRegion;      // csr, before its parameters
     int noColourVideo = 0;         // ncv: attributes that do not combine with colours (curses' bits)
     bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll

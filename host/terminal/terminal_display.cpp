@@ -37,9 +37,9 @@ termios hostModes(termios modes) {
 
 // Terminals whose entry's blink attribute cannot be trusted: PuTTY (blinking
 // text off by default), rxvt and the Linux console show it as a bright
-// background.
+// background, kitty (0.26) and alacritty (0.11) as steady text.
 bool blinksUntrusted(std::string_view term) {
-    for (const std::string_view kind : {"putty", "rxvt", "linux"})
+    for (const std::string_view kind : {"putty", "rxvt", "linux", "xterm-kitty", "alacritty"})
         if (term.substr(0, kind.size()) == kind) return true;
     return false;
 }
@@ -66,7 +66,7 @@ Expected<void> TerminalDisplay::start() {
     // its theme.
     useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
-    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_);
+    picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_, charset_);
     keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
     caps_.keys = {};
     take();

@@ -19,6 +19,7 @@
 
 #include "console/console_memory.h"
 #include "host/display.h"
+#include "host/terminal/locale_charset.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_give_back.h"
 #include "host/terminal/terminal_keyboard.h"
@@ -30,7 +31,9 @@ namespace zel {
 
 class TerminalDisplay : public Display {
 public:
-    TerminalDisplay() = default;
+    // charset: what the terminal takes, as the locale says (decided once
+    // at the host's start).
+    explicit TerminalDisplay(TerminalCharset charset = TerminalCharset::Utf8) : charset_(charset) {}
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
     ~TerminalDisplay() override { stop(); }
@@ -86,6 +89,7 @@ private:
     std::string sizeBackRequest() const;
     void armCrashRestoreHere();
 
+    TerminalCharset charset_;
     bool prepared_ = false;
     TerminalCaps caps_;
     std::unique_ptr<TerminalOutput> output_;

@@ -12,6 +12,10 @@ std::string giveBackSequence(const TerminalCaps& caps, int lastRow) {
     std::string back = "\x18";
     back += caps.cursorTo(lastRow, 0);
     back += caps.plain;
+    // The ordinary character set, where sgr0 does not say so itself (on a
+    // terminal that takes ASCII alone the picture draws its lines in the
+    // line drawing set).
+    if (caps.plain.find(caps.charsetOff) == std::string::npos) back += caps.charsetOff;
     if (caps.colours > 0) back += caps.ownColours + caps.clearLine;
     back += caps.cursorNormal + caps.keypadOff + caps.leaveScreen;
     return back;

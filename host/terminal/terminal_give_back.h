@@ -21,11 +21,11 @@ inline constexpr std::int64_t kGiveBackTimeLimitNs = 400'000'000;
 
 // The bytes that leave the host's screen modes as the shell had them: a
 // sequence that a frame cut short may have left open ended (CAN), the
-// cursor on the last row (lastRow, from 0), no attributes, the terminal's
-// own colours (the last row erased in them, where the shell goes on
-// writing on a terminal without an alternate screen), the normal cursor,
-// keypad mode off, the shell's screen. Whole, however long the entry's
-// strings.
+// cursor on the last row (lastRow, from 0), no attributes and the ordinary
+// character set, the terminal's own colours (the last row erased in them,
+// where the shell goes on writing on a terminal without an alternate
+// screen), the normal cursor, keypad mode off, the shell's screen. Whole,
+// however long the entry's strings.
 std::string giveBackSequence(const TerminalCaps& caps, int lastRow);
 
 // Everything giving the terminal back puts back. A plain value, prepared

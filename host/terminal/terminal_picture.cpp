@@ -16,8 +16,16 @@ constexpr int kBold = 32;
 
 }  // namespace
 
-TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself)
-    : caps_(caps), depth_(depth), blockShowsCursor_(showsCursor(caps.cursorVisible)), blinksItself_(blinksItself) {
+TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself,
+                                 TerminalCharset charset)
+    : caps_(caps),
+      depth_(depth),
+      blockShowsCursor_(showsCursor(caps.cursorVisible)),
+      blinksItself_(blinksItself),
+      ascii_(charset == TerminalCharset::Ascii),
+      plainEndsLines_(!caps.charsetOff.empty() && caps.plain.find(caps.charsetOff) != std::string::npos) {
+    // The line drawing set only where the entry can turn it on and off.
+    if (ascii_ && !caps.charsetOn.empty() && !caps.charsetOff.empty()) lines_ = LineDrawing(caps.lineChars);
     out_.reserve(4096);
 }
 
@@ -26,6 +34,7 @@ void TerminalPicture::forget() {
     penKnown_ = false;
     cursorRow_ = cursorCol_ = -1;
     cursorState_ = -1;
+    lineSet_ = -1;
 }
 
 TerminalPicture::Pen TerminalPicture::penOf(const CellStyle& style) const {
@@ -46,6 +55,7 @@ void TerminalPicture::use(const Pen& pen) {
     const bool reset = !penKnown_ || pen.attributes != pen_.attributes || ownColours;
     if (reset) {
         out_ += caps_.plain;
+        if (ascii_) lineSet_ = plainEndsLines_ ? 0 : -1;
         if (pen.attributes & kBold) out_ += caps_.bold;
         if (pen.attributes & kDim) out_ += caps_.dim;
         if (pen.attributes & kReverse) out_ += caps_.reverse;
@@ -75,11 +85,34 @@ void TerminalPicture::put(char32_t glyph) {
     // On a terminal that wraps at once after its last column the bottom
     // right cell would scroll the picture: it stays as it is.
     const bool corner = cursorRow_ == size_.rows - 1 && cursorCol_ == size_.cols - 1;
-    if (!(corner && caps_.lastColumnWraps)) appendUtf8(out_, glyph);
+    if (!(corner && caps_.lastColumnWraps)) {
+        if (ascii_)
+            putAscii(glyph);
+        else
+            appendUtf8(out_, glyph);
+    }
     ++cursorCol_;
     // Past the last column the cursor waits to wrap (or has wrapped):
     // the next cell is placed by a motion.
     if (cursorCol_ >= size_.cols) cursorRow_ = cursorCol_ = -1;
+}
+
+void TerminalPicture::putAscii(char32_t glyph) {
+    // A line, a block or a shade in the line drawing set where the entry
+    // has it; everything else in the ordinary set, the set turned on and
+    // off only where it changes.
+    const AsciiGlyph g = asciiGlyph(glyph);
+    if (lines_.empty()) {
+        out_ += g.ascii;
+        return;
+    }
+    const char line = g.line != 0 ? lines_[g.line] : '\0';
+    const int set = line != 0 ? 1 : 0;
+    if (set != lineSet_) {
+        out_ += set != 0 ? caps_.charsetOn : caps_.charsetOff;
+        lineSet_ = set;
+    }
+    out_ += line != 0 ? line : g.ascii;
 }
 
 int TerminalPicture::blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacement& at, Pen& pen) const {
@@ -247,6 +280,9 @@ const std::string& TerminalPicture::frame(const ScreenFrame& frame, TerminalSize
         size_ = size;
         forget();
     }
+    // The line drawing set made ready (a VT100's G1), whatever an earlier
+    // program or a reset left.
+    if (fresh_ && !lines_.empty()) out_ += caps_.charsetEnable;
     const ScreenPlacement at = placeScreen(size.rows, size.cols);
     if (!at.fits) {
         if (fresh_) tooSmall();

@@ -2,8 +2,10 @@
 // the console (console/screen_frame.h), or the request for a larger
 // terminal: only the
 // cells that changed, each run of them after one cursor motion, the
-// attributes and colours only where they change, the glyphs in UTF-8, the
-// cursor placed and shown or hidden. Keeps its own record of what the
+// attributes and colours only where they change, the glyphs in UTF-8 (or,
+// on a terminal that takes ASCII alone, through the entry's line drawing
+// set and as the nearest ASCII, ascii_glyphs.h), the cursor placed and
+// shown or hidden. Keeps its own record of what the
 // terminal shows, the frame it drew last: a cell counts as drawn only as
 // it was sent. Plain computation, the display writes the bytes.
 #pragma once
@@ -13,6 +15,8 @@
 
 #include "console/console_memory.h"
 #include "console/screen_frame.h"
+#include "host/terminal/ascii_glyphs.h"
+#include "host/terminal/locale_charset.h"
 #include "host/terminal/terminal_caps.h"
 #include "host/terminal/terminal_layout.h"
 
@@ -23,8 +27,9 @@ public:
     // blinksItself: the terminal cannot be trusted to show the blink
     // attribute (it shows a bright background, or steady text): blinking
     // cells are drawn as their text and as blanks by turns, as the phase
-    // given to frame says.
-    TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself = false);
+    // given to frame says. charset: what the terminal takes (the locale's).
+    TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bool blinksItself = false,
+                    TerminalCharset charset = TerminalCharset::Utf8);
 
     // What the terminal shows is unknown (the start, a resize, a return
     // from a stop): the next frame draws everything.
@@ -52,6 +57,7 @@ private:
     int blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacement& at, Pen& pen) const;
     void moveTo(int row, int col);
     void put(char32_t glyph);
+    void putAscii(char32_t glyph);
     void fill(const CellStyle& style, const ScreenPlacement& at);
     void tooSmall();
     void showCursor(bool shown);
@@ -75,6 +81,10 @@ private:
     Pen pen_;
     bool penKnown_ = false;
     int cursorState_ = -1;  // 0 hidden, 2 shown (very visible); -1 unknown
+    bool ascii_;            // the terminal takes ASCII alone
+    LineDrawing lines_;     // the entry's line drawing where ascii_ (and it can be turned on and off)
+    bool plainEndsLines_;   // sgr0 turns the line drawing set off too
+    int lineSet_ = -1;      // the line drawing set on (1) or off (0); -1 unknown
 };
 
 }  // namespace zel

@@ -87,6 +87,16 @@ colours=$(screen -e)
 grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
 grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red"
 screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide"
+# The border alone turned green (the probe writes nothing else, not even
+# the key): the margins take it, as the fixed colour nearest to it (34),
+# the left one before "PROBE A" too (the capture's lines joined: a
+# background set on a line above carries on).
+tm send-keys -t e2e o
+for ((i = 0; i < 100; i++)); do
+  screen -e | tr -d '\n' | grep -qE $'\e\[48;5;34m {10}\e\[38;5;227m\e\[48;5;19mP R O B E' && break
+  sleep 0.05
+done
+[ "$i" -lt 100 ] || fail "a change of the border colour alone: the margins are not green"
 while read -r tmux_key expected; do
   tm send-keys -t e2e "$tmux_key"
   key_shown "$expected" "$tmux_key"
@@ -287,7 +297,20 @@ echo "== the picture under each terminal type, too small, then large enough agai
 # tmux gives the pane TERM=screen; named on the program's command line,
 # the types that erase in the background colour (bce) and have 8 or 16
 # colours draw the same picture, in their colours.
-for type in screen xterm-256color linux putty; do
+# kitty and alacritty show the blink attribute as steady text: the host
+# blinks for them as for PuTTY.
+# The word blinked by the host: shown and blanked by turns at the console's
+# rate, never with the attribute.
+host_blinks() {
+  local shown=0 blanked=0 i
+  for ((i = 0; i < 200 && (shown == 0 || blanked == 0); i++)); do
+    if screen | grep -q "B L I N K"; then shown=1; else blanked=1; fi
+    sleep 0.05
+  done
+  [ "$shown$blanked" = 11 ] || fail "the word blinked by the host ($type): shown $shown, blanked $blanked"
+  screen -e | grep -q $'\e\\[5m' && fail "the blink attribute sent to $type"
+}
+for type in screen xterm-256color linux putty xterm-kitty alacritty; do
   start_shell 100 30
   run "TERM=$type $probes/zel_probe_a"
   wait_for "$(wide 'PROBE A')" "the probe's first screen ($type)"
@@ -296,6 +319,9 @@ for type in screen xterm-256color linux putty; do
     # 256 colours: the fixed ones nearest to the palette's.
     grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
     grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red ($type)"
+  elif [ "$type" = xterm-kitty ] || [ "$type" = alacritty ]; then
+    grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
+    host_blinks
   else
     # 8 colours: the bright ones in bold.
     grep -q $'\e\[1m\e\[33m\e\[44mP R O B E   A' <<<"$colours" || fail "yellow on blue text ($type)"
@@ -305,13 +331,7 @@ for type in screen xterm-256color linux putty; do
       # PuTTY and the Linux console show the blink attribute as a bright
       # background: the host blinks the word itself, shown and blanked by
       # turns at the console's rate, never with the attribute.
-      shown=0 blanked=0
-      for ((i = 0; i < 200 && (shown == 0 || blanked == 0); i++)); do
-        if screen | grep -q "B L I N K"; then shown=1; else blanked=1; fi
-        sleep 0.05
-      done
-      [ "$shown$blanked" = 11 ] || fail "the word blinked by the host ($type): shown $shown, blanked $blanked"
-      screen -e | grep -q $'\e\\[5m' && fail "the blink attribute sent to $type"
+      host_blinks
     fi
   fi
   screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide ($type)"

@@ -11,8 +11,10 @@
 #
 #   terminal_picture_e2e.sh BIN_DIR
 #
-# PICTURE_STARTS (16) is the number of starts of each program under each
-# terminal type. Exit status 77 (skipped) when tmux is not installed.
+# PICTURE_STARTS (24) is the number of starts of each program under each
+# of xterm-256color, linux and putty, the types where a cell went undrawn
+# in one start of a few; SCREEN_STARTS (8) under screen. Exit status 77
+# (skipped) when tmux is not installed.
 set -uo pipefail
 
 bin=$(cd "$1" && pwd)
@@ -22,7 +24,8 @@ for term in xterm-256color linux putty screen; do
   infocmp "$term" >/dev/null 2>&1 || { echo "no terminfo entry for $term (ncurses-term): skipped"; exit 77; }
 done
 
-starts=${PICTURE_STARTS:-16}
+starts=${PICTURE_STARTS:-24}
+screen_starts=${SCREEN_STARTS:-8}
 at_once=8
 title=$(cat "$pictures/title.txt")
 field=$(cat "$pictures/field.txt")
@@ -96,10 +99,12 @@ batch() {
 }
 
 for term in xterm-256color linux putty screen; do
+  runs=$starts
+  [ "$term" = screen ] && runs=$screen_starts
   for program in zelplay zelpick; do
-    echo "== $program under TERM=$term, $starts starts"
-    for ((done_ = 0; done_ < starts; done_ += at_once)); do
-      n=$((starts - done_ < at_once ? starts - done_ : at_once))
+    echo "== $program under TERM=$term, $runs starts"
+    for ((done_ = 0; done_ < runs; done_ += at_once)); do
+      n=$((runs - done_ < at_once ? runs - done_ : at_once))
       batch "$term" "$program" "$n"
     done
   done

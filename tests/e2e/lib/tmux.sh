@@ -24,3 +24,8 @@ tm_kill_server() {
 # The server has gone (its last session ended): its screen shows no more.
 screen_gone() { ! tm has-session 2>/dev/null; }
 at_exit "tm kill-server"
+# The panes' programs draw for a UTF-8 terminal whatever the locale of the
+# machine running the tests (a CI container may have none, or C): the host
+# writes ASCII alone under a locale that is not UTF-8. A test of such a
+# locale names it on the program's own command line (LANG=C LC_ALL=C).
+export LC_ALL=C.UTF-8
