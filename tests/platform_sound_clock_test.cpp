@@ -207,6 +207,41 @@ TEST_F(ProgramClockTest, ADeviceSlowToStartHoldsUpNoneOfTheHostsQuestions) {
     EXPECT_TRUE(output.waitForDevice());
 }
 
+// A device gone whose closing waits on its server (one that stands still,
+// SIGSTOP): the player is handed back and the bell is the display's again
+// before it has closed, so the game's sounds keep their time meanwhile.
+TEST_F(ProgramClockTest, ADeviceGoneIsLeftByThePlayerBeforeItCloses) {
+    struct SlowToClose : AudioDevice {
+        explicit SlowToClose(std::shared_future<void> released) : go(std::move(released)) {}
+        void start() override {}
+        void detach() override { detached = true; }
+        ~SlowToClose() override { go.wait(); }
+        std::shared_future<void> go;
+        std::atomic<bool> detached{false};
+    };
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    SlowToClose* device = nullptr;
+    int lostFd = -1;
+    AudioOutput output(mem, [&](SoundShared&, const std::atomic<std::uint32_t>*, const AudioDeviceLinks& links) {
+        auto opened = std::make_unique<SlowToClose>(go);
+        device = opened.get();
+        lostFd = links.lostFd;
+        return opened;
+    });
+    ASSERT_TRUE(output.waitForDevice());
+    platform.runSoundPlayer();  // handed over
+    ASSERT_EQ(mem.sound.playerClock.load(), kPlayerOnDevice);
+    const std::uint64_t one = 1;
+    ASSERT_EQ(write(lostFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    const std::int64_t giveUp = monotonicNs() + 5'000'000'000;
+    while (mem.sound.playerClock.load() != kPlayerOnProgramClock && monotonicNs() < giveUp) usleep(1000);
+    EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
+    EXPECT_FALSE(mem.sound.audible.load());
+    EXPECT_TRUE(device->detached.load());  // before it was handed back
+    release.set_value();
+}
+
 // A look that never ends (a sound server that accepts and never answers,
 // met inside SDL where nothing can stop it): the end does not wait for it,
 // and says the thread was left behind, so that what it runs stays loaded.

@@ -83,7 +83,7 @@ void AudioOutput::State::startPlaying() {
     futexWakeAll(memory.pressCount);
 }
 
-// The device is closed: its callback runs no more. The player goes back to
+// The device is detached: its callback touches the player no more. The player goes back to
 // the program's clock in the state the device last published, holding from
 // now; a program that had not taken the device yet keeps its own.
 void AudioOutput::State::handBack() {
@@ -139,19 +139,26 @@ void AudioOutput::State::run() {
             changed.notify_all();
             held.unlock();
             stop = playUntilEnded(*device, playingSinceNs, stopFd.get(), lostFd.get()) == Ended::Stopped;
+            // The player goes back before the device is closed, which may
+            // wait on a server that stands still (SDL's PulseAudio driver
+            // joins its thread, stuck in the server's poll).
+            device->detach();
             held.lock();
             current = nullptr;
+            if (abandoned) {
+                (void)device.release();
+                return;
+            }
+            playing = false;
+            handBack();
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(lostFd.get(), &count, sizeof count);
+            changed.notify_all();
         }
         held.unlock();
         device.reset();  // closed: the callback runs no more
         held.lock();
         if (abandoned) return;
-        if (playing) {
-            playing = false;
-            handBack();
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t n = read(lostFd.get(), &count, sizeof count);
-        }
         changed.notify_all();
         if (stop) break;
     }

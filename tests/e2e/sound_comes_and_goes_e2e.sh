@@ -8,7 +8,9 @@
 #    the sounds after it are heard on the sink's monitor;
 #  - the server killed: the game goes on (answers judged, no wait held
 #    up) and the bell is the terminal's again;
-#  - the server back: found again and heard.
+#  - the server back: found again and heard;
+#  - the server standing still (SIGSTOP): the same as killed; going on
+#    (SIGCONT): found again and heard.
 #
 #   sound_comes_and_goes_e2e.sh BIN_DIR
 #
@@ -219,6 +221,18 @@ echo "== the server back"
 start_sound_server "$server"
 record_sink "$work/heard.raw"
 expect_heard "the server back"
+
+echo "== the server standing still (SIGSTOP), then going on"
+sleep 2
+stop_sound_server
+sleep 0.5
+expect_terminal_bell "the server standing still"
+# The device is left at once, though its closing may wait on the server:
+# the next miss's bell is the terminal's as well.
+expect_terminal_bell "the server standing still, a miss again"
+continue_sound_server
+# A look made while it stood still waits out its time limit first.
+expect_heard "the server going on"
 
 tm send-keys Escape
 for ((i = 0; i < 100; i++)); do [ -s "$work/status" ] && break; sleep 0.05; done
