@@ -1,13 +1,14 @@
 // A small program on the real console for the end-to-end test: it draws
 // known text in known colours, shows each key it gets, and on command
-// switches to its partner, stops with a program error, crashes, hangs or
-// damages the console's memory.
+// changes the border alone, switches to its partner, stops with a program
+// error, crashes, hangs or damages the console's memory.
 // Built twice, as zel_probe_a and zel_probe_b; each knows itself by the
 // name it was started under.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -48,6 +49,12 @@ void probeA(zel::Console& con) {
     con.printText("PID " + std::to_string(getpid()), true);
     for (int count = 1;; ++count) {
         const std::string key = con.waitForKey();
+        if (key == "o") {
+            // The border green and nothing else written, not even the key:
+            // a change of the border alone.
+            con.setColor(std::nullopt, std::nullopt, 2);
+            continue;
+        }
         showKey(con, key, count);
         if (key == "\x1b") return;
         if (key == "x") {

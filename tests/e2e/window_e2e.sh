@@ -317,6 +317,19 @@ wait_for_cell 1 1 "80 14 1" "the picture scaled to the larger window"
 [ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "1500x950" ] || fail "the window did not grow"
 xdotool windowsize "$wid" 700 500
 wait_for "^PROBE A" "the picture in a small window, letterboxed"
+# The border alone turned green (the probe writes nothing else, not even
+# the key): the bands beside the 666 x 500 picture take it, so that what
+# is not green lies between them.
+press o
+bands=
+for ((i = 0; i < 100; i++)); do
+  if "$probes/x_window_tool" grab "$wid" "$work/frame.ppm" 2>/dev/null; then
+    read -r x y w h < <("$probes/window_frame_text" "$work/frame.ppm" box 00AA00)
+    [ "${x:-0}" -ge 16 ] && [ $((x + w)) -le 684 ] && { bands=1; break; }
+  fi
+  sleep 0.05
+done
+[ -n "$bands" ] || fail "a change of the border colour alone: the bands beside the picture are not green (${x:-} ${y:-} ${w:-} ${h:-})"
 press Escape
 expect_end 0 "Esc"
 
