@@ -395,6 +395,7 @@ void ConsoleHost::resize() {
 }  // namespace
 
 int runConsoleHost(const std::string& programName, const std::string& programFile, bool fullScreen) {
+    shareOneHeap();
     // Zelconsole started by hand may be given any name.
     const std::string name = printable(programName);
     // Standard input, output and error are always open from here on: were
