@@ -48,4 +48,6 @@ void releaseStartUpMemory() {
     madvise(bottom, static_cast<std::size_t>(end - bottom), MADV_DONTNEED);
 }
 
+void shareOneHeap() { mallopt(M_ARENA_MAX, 1); }
+
 }  // namespace zel

@@ -12,4 +12,11 @@ namespace zel {
 // pages again should it be reached), and the heap's whole free pages.
 void releaseStartUpMemory();
 
+// One heap for all the host's threads, called before any starts: the
+// first allocation of a thread would otherwise make a heap of its own (an
+// arena of the C library), whose touched pages stay for the session's
+// length, as those of terminfo's reader at the start did (48 kB, the
+// entry's strings in it).
+void shareOneHeap();
+
 }  // namespace zel

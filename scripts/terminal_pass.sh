@@ -106,9 +106,13 @@ bin=$build/bin
 probe=$build/tests/e2e/zel_probe_a
 EOF
   cat >>"$dir/inner.sh" <<'EOF'
+date +%s.%N >"$dir/mark.shell"
 cd "$dir/play"
 echo "$TERM" >"$dir/term"
 echo "${COLORTERM:-}" >"$dir/colorterm"
+# The modes once the terminal has set its own (VTE sets some after the
+# shell has started).
+sleep 1
 before=$(stty -g)
 stty -a >"$dir/stty.before"
 size=$(stty size)
@@ -180,12 +184,13 @@ press_f1() {
 key() { xdotool key --delay 80 "$@"; }
 type_line() { xdotool type --delay 40 "$1"; key Return; }
 
-# The menu shows when a tenth of the window is the title box's cyan.
+# The menu shows when the title box's cyan fills a part of the window
+# (a small one in weston's desktop, for foot).
 menu_shown() {
   import -window "$window" "$dir/.poll.png" 2>/dev/null || return 1
   local m
   m=$(convert "$dir/.poll.png" -scale 25% -fx '(r<0.45&&g>0.45&&b>0.45)?1:0' -format '%[fx:mean]' info:)
-  awk -v m="$m" 'BEGIN { exit !(m > 0.08) }'
+  awk -v m="$m" 'BEGIN { exit !(m > 0.015) }'
 }
 wait_menu() {
   local i
@@ -287,7 +292,7 @@ pass() {
     find_window "$before_window" || { echo "  no window" | tee -a "$report"; return 0; }
   fi
   wait_for "$dir/mark.probe" 30 || return 0
-  echo "  shell up after $(since "$started") s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm")" | tee -a "$report"
+  echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm")" | tee -a "$report"
   sleep 1.5
   shot 00-probe
   local k=0
@@ -380,6 +385,7 @@ pass() {
   sed 's/^/  /' "$dir/giveback" | tee -a "$report"
   echo "  colours of the problem: $(colours "$dir/04-problem.png")" | tee -a "$report"
   rm -f "$dir"/.key* "$dir"/.crop* "$dir"/.poll.png
+  [ "$name" = foot ] || xdotool windowkill "$window" 2>/dev/null || true
   kill "$launched" 2>/dev/null || true
   sleep 1
   own_size "$name"
@@ -412,6 +418,7 @@ EOF
   key 4
   wait_for "$dir/mark.own-done" 5 || true
   echo "  at its own size: $(head -1 "$dir/own.size") (rows columns); after the game: $(tail -1 "$dir/own.size")" | tee -a "$report"
+  [ "$name" = foot ] || xdotool windowkill "$window" 2>/dev/null || true
   kill "$launched" 2>/dev/null || true
   sleep 1
 }

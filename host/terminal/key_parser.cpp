@@ -82,6 +82,7 @@ KeyParser::KeyParser(std::vector<KeySequence> keys) : keys_(std::move(keys)) {
         std::unique(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.bytes == b.bytes; }),
         keys_.end());
     std::erase_if(keys_, [](const KeySequence& k) { return k.bytes.empty(); });
+    keys_.shrink_to_fit();  // kept for the session's length: no room to spare
     for (const KeySequence& k : keys_) {
         longest_ = std::max(longest_, k.bytes.size());
         starts_.set(static_cast<unsigned char>(k.bytes[0]));

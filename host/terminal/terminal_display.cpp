@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "console/keyboard.h"
 #include "host/terminal/crash_restore.h"
@@ -67,8 +68,9 @@ Expected<void> TerminalDisplay::start() {
     useFixedColours(caps_, colourKindFor(caps_, std::getenv("COLORTERM")));
     const ColourDepth depth = colourDepthFor(caps_.colours > 0, caps_.colours);
     picture_ = std::make_unique<TerminalPicture>(caps_, depth, blinksItself_, charset_);
-    keyboard_ = std::make_unique<TerminalKeyboard>(caps_.keys);
-    caps_.keys = {};
+    // The key table handed over whole, not copied: assigning an empty list
+    // would keep its room for the session's length.
+    keyboard_ = std::make_unique<TerminalKeyboard>(std::exchange(caps_.keys, {}));
     take();
     resized();
     askForSize();

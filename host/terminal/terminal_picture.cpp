@@ -26,6 +26,12 @@ TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bo
       plainEndsLines_(!caps.charsetOff.empty() && caps.plain.find(caps.charsetOff) != std::string::npos) {
     // The line drawing set only where the entry can turn it on and off.
     if (ascii_ && !caps.charsetOn.empty() && !caps.charsetOff.empty()) lines_ = LineDrawing(caps.lineChars);
+    for (std::size_t attr = 0; attr < looks_.size(); ++attr) {
+        const CellStyle style = cellStyle(static_cast<std::uint8_t>(attr), depth_);
+        const Pen pen = penOf(style);
+        looks_[attr] = {static_cast<std::int8_t>(pen.foreground), static_cast<std::int8_t>(pen.background),
+                        static_cast<std::uint8_t>(pen.attributes), style.blankGlyph};
+    }
     out_.reserve(4096);
 }
 
@@ -121,10 +127,9 @@ int TerminalPicture::blankRunFrom(const Cell (&cells)[kCols], const ScreenPlacem
     if (!caps_.colourErase || caps_.clearLine.empty()) return kCols;
     int from = kCols;
     for (int c = kCols - 1; c >= 0; --c) {
-        const CellStyle style = cellStyle(cells[c].attr, depth_);
         const std::uint8_t ch = cells[c].ch;
-        if (!style.blankGlyph && ch != 0 && ch != ' ') break;
-        Pen p = penOf(style);
+        if (!looks_[cells[c].attr].blankGlyph && ch != 0 && ch != ' ') break;
+        Pen p = penOf(cells[c].attr);
         p.attributes &= ~(kBold | kDim | kBlink);  // nothing of them shows on a blank
         if (p.attributes != 0 || (from < kCols && !(p == pen))) break;
         pen = p;
@@ -177,11 +182,10 @@ void TerminalPicture::drawRow(int r, const Cell (&cells)[kCols], const ScreenPla
             blankChanged = true;
             continue;
         }
-        const CellStyle style = cellStyle(cell.attr, depth_);
         CellGlyphs g = cellGlyphs(cell.ch, twoColumns);
-        if (style.blankGlyph) g = CellGlyphs{};
+        if (looks_[cell.attr].blankGlyph) g = CellGlyphs{};
         moveTo(at.top + r, at.left + c * at.cellWidth);
-        use(penOf(style));
+        use(penOf(cell.attr));
         put(g.first);
         if (twoColumns) put(g.second);
     }
@@ -269,7 +273,7 @@ const std::string& TerminalPicture::frame(const ScreenFrame& frame, TerminalSize
             for (Cell& cell : row) {
                 if (!attrBlink(cell.attr)) continue;
                 cell.attr = static_cast<std::uint8_t>(cell.attr & 0x7F);
-                const bool visible = cell.ch != ' ' && cell.ch != 0 && !cellStyle(cell.attr, depth_).blankGlyph;
+                const bool visible = cell.ch != ' ' && cell.ch != 0 && !looks_[cell.attr].blankGlyph;
                 blinksNow_ = blinksNow_ || visible;
                 if (!blinkOn && visible) cell.ch = ' ';
             }

@@ -10,6 +10,7 @@
 // it was sent. Plain computation, the display writes the bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -50,6 +51,10 @@ private:
         bool operator==(const Pen&) const = default;
     };
     Pen penOf(const CellStyle& style) const;
+    Pen penOf(std::uint8_t attr) const {
+        const Look& look = looks_[attr];
+        return {look.foreground, look.background, look.attributes};
+    }
     void use(const Pen& pen);
     bool clearedPage(const ScreenFrame& now, const ScreenPlacement& at);
     bool drawnAs(int row, const Cell (&cells)[kCols]) const;
@@ -65,7 +70,16 @@ private:
     const TerminalCaps& caps_;
     ColourDepth depth_;
     bool blockShowsCursor_;  // "very visible" shows a hidden cursor by itself
-    Pen borderPen_;          // the margins' colours
+    // How each attribute byte is drawn, worked out once: its pen, and
+    // whether its glyph shows at all (4 bytes each).
+    struct Look {
+        std::int8_t foreground;
+        std::int8_t background;
+        std::uint8_t attributes;
+        bool blankGlyph;
+    };
+    std::array<Look, 256> looks_{};
+    Pen borderPen_;  // the margins' colours
     std::string out_;
     bool blinksItself_;
     bool blinksNow_ = false;
