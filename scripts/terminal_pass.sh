@@ -110,6 +110,7 @@ date +%s.%N >"$dir/mark.shell"
 cd "$dir/play"
 echo "$TERM" >"$dir/term"
 echo "${COLORTERM:-}" >"$dir/colorterm"
+echo "LANG=${LANG:-} LC_ALL=${LC_ALL:-}" >"$dir/locale"
 # The modes once the terminal has set its own (VTE sets some after the
 # shell has started).
 sleep 1
@@ -292,7 +293,7 @@ pass() {
     find_window "$before_window" || { echo "  no window" | tee -a "$report"; return 0; }
   fi
   wait_for "$dir/mark.probe" 30 || return 0
-  echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm")" | tee -a "$report"
+  echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm") $(cat "$dir/locale")" | tee -a "$report"
   sleep 1.5
   shot 00-probe
   local k=0
