@@ -3,8 +3,8 @@
 # (docs/terminals.md): Debian's kernel boots a tiny initramfs in qemu, in
 # VGA text mode (no framebuffer driver is loaded), and runs the key probe
 # and the menu on tty1 with TERM=linux; keys are typed and screenshots
-# taken through the
-# QEMU monitor (sendkey, screendump). Not run by CI; it installs nothing.
+# taken through the QEMU monitor (sendkey, screendump). Not run by CI; it
+# installs nothing.
 #
 #   scripts/terminal_pass_console.sh [-b BUILD] [-o OUT] VMLINUZ
 #
