@@ -20,11 +20,11 @@
 #   report.txt      TERM, the times, the stty and size check after each end,
 #                   whether the second miss blinks, the picture's colours
 #
-# Needs: xvfb openbox xdotool imagemagick x11-utils, and per terminal its
-# package (see "list"). putty logs in over SSH to an sshd of its own on
-# 127.0.0.1 (openssh-server, putty-tools; run as root, it logs in as root
-# with a key made for the pass). The Linux console is done by
-# scripts/terminal_pass_console.sh (qemu).
+# Needs: xvfb openbox xdotool imagemagick x11-utils xfonts-base, and per
+# terminal its package (see "list"). putty logs in over SSH to an sshd of
+# its own on 127.0.0.1 (openssh-server, putty-tools; run as root, it logs
+# in as root with a key made for the pass; the login has no locale). The
+# Linux console is done by scripts/terminal_pass_console.sh (qemu).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,7 +59,7 @@ while getopts b:o: opt; do
 done
 shift $((OPTIND - 1))
 if [ "${1:-}" = list ] || [ $# -eq 0 ]; then
-  echo "terminals and the Debian packages they need (besides xvfb openbox xdotool imagemagick x11-utils):"
+  echo "terminals and the Debian packages they need (besides xvfb openbox xdotool imagemagick x11-utils xfonts-base):"
   packages
   exit 0
 fi
