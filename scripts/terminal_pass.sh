@@ -41,7 +41,7 @@ kitty           kitty
 alacritty       alacritty
 foot            foot weston (foot inside weston's X11 backend)
 konsole         konsole
-gnome-terminal  gnome-terminal dbus-x11
+gnome-terminal  gnome-terminal dbus-daemon
 xfce4-terminal  xfce4-terminal
 st              stterm
 mlterm          mlterm
@@ -225,7 +225,7 @@ launch() {  # name, inner script, "sized" for 80 x 25 or "own" for the terminal'
     konsole) [ "$sized" = sized ] && g=(-p TerminalColumns=80 -p TerminalRows=25)
       konsole --separate --nofork "${g[@]}" -e sh "$inner" & ;;
     gnome-terminal) [ "$sized" = sized ] && g=(--geometry=80x25)
-      dbus-run-session -- gnome-terminal --wait "${g[@]}" -- sh "$inner" & ;;
+      start_bus; DBUS_SESSION_BUS_ADDRESS=$bus gnome-terminal --wait "${g[@]}" -- sh "$inner" & ;;
     xfce4-terminal) [ "$sized" = sized ] && g=(--geometry=80x25)
       xfce4-terminal --disable-server "${g[@]}" -x sh "$inner" & ;;
     st) [ "$sized" = sized ] && g=(-g 80x25)
@@ -261,6 +261,20 @@ start_sshd() {
     -o PidFile=none 2>"$ssh_dir/sshd.log" &
   children+=($!)
   sleep 0.5
+}
+
+# A session bus of the pass's own, for GNOME Terminal's server, ended with
+# the pass.
+bus=
+start_bus() {
+  [ -n "$bus" ] && return 0
+  local address
+  address=$(mktemp)
+  dbus-daemon --session --nofork --print-address=3 3>"$address" &
+  children+=($!)
+  for _ in $(seq 50); do [ -s "$address" ] && break; sleep 0.1; done
+  bus=$(head -1 "$address")
+  rm -f "$address"
 }
 
 wayland=
