@@ -23,6 +23,7 @@
 #include "console/screen_frame.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/audio_places.h"
+#include "host/audio/sound_due.h"
 #include "host/display.h"
 #include "host/face.h"
 #include "host/message_collector.h"
@@ -96,9 +97,7 @@ private:
     sigset_t oldMask_{};
     std::int64_t killAtNs_ = -1;
     std::uint32_t bellsSeen_ = 0;
-    bool soundLooked_ = false;
-    std::int64_t soundLookedAtNs_ = 0;  // when a sound due was last looked into
-    std::uint32_t soundBellsSeen_ = 0;
+    SoundDue soundDue_;
     bool audioLeftBehind_ = false;  // the output's thread was left in SDL at the end
     bool childEnded_ = false;
     bool memoryDamaged_ = false;
@@ -139,20 +138,7 @@ Expected<void> ConsoleHost::setUp() {
 // elsewhere nothing is started. While no sound is due this costs nothing.
 void ConsoleHost::lookForSound() {
     ConsoleMemory& mem = shared_.memory();
-    // One look into a sound due every two seconds at the most: meanwhile
-    // the program's wish stays set, so that the tones of a siren played
-    // with no device do not each wake the host, and the places a device
-    // could answer are not searched for every problem.
-    constexpr std::int64_t kLookGapNs = 2'000'000'000;
-    const std::int64_t now = monotonicNs();
-    if (soundLooked_ && now - soundLookedAtNs_ < kLookGapNs) return;
-    const bool queued = mem.sound.deviceWanted.exchange(false, std::memory_order_acq_rel);
-    const std::uint32_t bells = mem.bellCount.load(std::memory_order_acquire);
-    const bool due = !soundLooked_ || queued || bells != soundBellsSeen_;
-    soundLooked_ = true;
-    soundBellsSeen_ = bells;
-    if (!due || mem.sound.audible.load(std::memory_order_acquire)) return;
-    soundLookedAtNs_ = now;
+    if (!soundDue_.take(mem.sound, mem.bellCount.load(std::memory_order_acquire), monotonicNs())) return;
     if (!audioDeviceCouldAnswer(systemAudioPlaces())) return;
     if (audio_)
         audio_->lookAgain();
@@ -222,9 +208,11 @@ void ConsoleHost::loop() {
             {messageRead_.get(), POLLIN, 0},
         };
         int timeoutMs = -1;
-        if (killAtNs_ >= 0) {
-            const std::int64_t left = killAtNs_ - monotonicNs();
-            timeoutMs = left <= 0 ? 0 : static_cast<int>(left / 1'000'000 + 1);
+        for (const std::int64_t at : {killAtNs_, soundDue_.againAtNs()}) {
+            if (at < 0) continue;
+            const std::int64_t left = at - monotonicNs();
+            const int ms = left <= 0 ? 0 : static_cast<int>(left / 1'000'000 + 1);
+            if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
         }
         const DisplayWake wake = display_->wait(fds, timeoutMs);
         if (wake.failed) {
@@ -245,6 +233,9 @@ void ConsoleHost::loop() {
             handleScreen();
         else if (wake.redraw)
             draw();
+        // A sound due while the last look was too recent, with nothing
+        // since that woke the host.
+        if (soundDue_.againAtNs() >= 0 && monotonicNs() >= soundDue_.againAtNs()) lookForSound();
         if (killAtNs_ >= 0 && monotonicNs() >= killAtNs_) {
             // Input ended, but the program did not end by itself.
             kill(child_, SIGKILL);

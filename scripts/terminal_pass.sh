@@ -20,11 +20,11 @@
 #   report.txt      TERM, the times, the stty and size check after each end,
 #                   whether the second miss blinks, the picture's colours
 #
-# Needs: xvfb openbox xdotool imagemagick x11-utils, and per terminal its
-# package (see "list"). putty logs in over SSH to an sshd of its own on
-# 127.0.0.1 (openssh-server, putty-tools; run as root, it logs in as root
-# with a key made for the pass). The Linux console is done by
-# scripts/terminal_pass_console.sh (qemu).
+# Needs: xvfb openbox xdotool imagemagick x11-utils xfonts-base, and per
+# terminal its package (see "list"). putty logs in over SSH to an sshd of
+# its own on 127.0.0.1 (openssh-server, putty-tools; run as root, it logs
+# in as root with a key made for the pass; the login has no locale). The
+# Linux console is done by scripts/terminal_pass_console.sh (qemu).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,7 +41,7 @@ kitty           kitty
 alacritty       alacritty
 foot            foot weston (foot inside weston's X11 backend)
 konsole         konsole
-gnome-terminal  gnome-terminal dbus-x11
+gnome-terminal  gnome-terminal dbus-daemon
 xfce4-terminal  xfce4-terminal
 st              stterm
 mlterm          mlterm
@@ -59,7 +59,7 @@ while getopts b:o: opt; do
 done
 shift $((OPTIND - 1))
 if [ "${1:-}" = list ] || [ $# -eq 0 ]; then
-  echo "terminals and the Debian packages they need (besides xvfb openbox xdotool imagemagick x11-utils):"
+  echo "terminals and the Debian packages they need (besides xvfb openbox xdotool imagemagick x11-utils xfonts-base):"
   packages
   exit 0
 fi
@@ -110,6 +110,7 @@ date +%s.%N >"$dir/mark.shell"
 cd "$dir/play"
 echo "$TERM" >"$dir/term"
 echo "${COLORTERM:-}" >"$dir/colorterm"
+echo "LANG=${LANG:-} LC_ALL=${LC_ALL:-}" >"$dir/locale"
 # The modes once the terminal has set its own (VTE sets some after the
 # shell has started).
 sleep 1
@@ -224,7 +225,7 @@ launch() {  # name, inner script, "sized" for 80 x 25 or "own" for the terminal'
     konsole) [ "$sized" = sized ] && g=(-p TerminalColumns=80 -p TerminalRows=25)
       konsole --separate --nofork "${g[@]}" -e sh "$inner" & ;;
     gnome-terminal) [ "$sized" = sized ] && g=(--geometry=80x25)
-      dbus-run-session -- gnome-terminal --wait "${g[@]}" -- sh "$inner" & ;;
+      start_bus; DBUS_SESSION_BUS_ADDRESS=$bus gnome-terminal --wait "${g[@]}" -- sh "$inner" & ;;
     xfce4-terminal) [ "$sized" = sized ] && g=(--geometry=80x25)
       xfce4-terminal --disable-server "${g[@]}" -x sh "$inner" & ;;
     st) [ "$sized" = sized ] && g=(-g 80x25)
@@ -262,6 +263,20 @@ start_sshd() {
   sleep 0.5
 }
 
+# A session bus of the pass's own, for GNOME Terminal's server, ended with
+# the pass.
+bus=
+start_bus() {
+  [ -n "$bus" ] && return 0
+  local address
+  address=$(mktemp)
+  dbus-daemon --session --nofork --print-address=3 3>"$address" &
+  children+=($!)
+  for _ in $(seq 50); do [ -s "$address" ] && break; sleep 0.1; done
+  bus=$(head -1 "$address")
+  rm -f "$address"
+}
+
 wayland=
 start_weston() {
   [ -n "$wayland" ] && return 0
@@ -292,7 +307,7 @@ pass() {
     find_window "$before_window" || { echo "  no window" | tee -a "$report"; return 0; }
   fi
   wait_for "$dir/mark.probe" 30 || return 0
-  echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm")" | tee -a "$report"
+  echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm") $(cat "$dir/locale")" | tee -a "$report"
   sleep 1.5
   shot 00-probe
   local k=0

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Linux console's part of the pass by hand through real terminals
 # (docs/terminals.md): Debian's kernel boots a tiny initramfs in qemu, in
-# VGA text mode (no framebuffer driver is loaded), and shows the menu on
-# tty1 with TERM=linux; keys are typed and screenshots taken through the
-# QEMU monitor (sendkey, screendump). Not run by CI; it installs nothing.
+# VGA text mode (no framebuffer driver is loaded), and runs the key probe
+# and the menu on tty1 with TERM=linux; keys are typed and screenshots
+# taken through the QEMU monitor (sendkey, screendump). Not run by CI; it
+# installs nothing.
 #
 #   scripts/terminal_pass_console.sh [-b BUILD] [-o OUT] VMLINUZ
 #
@@ -37,16 +38,20 @@ rm -rf "$dir" && mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 report=$dir/report.txt
 
-# The initramfs: busybox, the two programs and their host with the libraries
+# The initramfs: busybox, the two programs, the key probe and their host with the libraries
 # they load, the linux entry and the C.UTF-8 locale.
 root=$dir/root
-mkdir -p "$root"/{bin,dev,proc,sys,play,zel/bin,zel/libexec/zelplay,lib/terminfo/l,usr/lib/locale}
+mkdir -p "$root"/{bin,dev,proc,sys,play,zel/bin,zel/e2e,zel/libexec/zelplay,lib/terminfo/l,usr/lib/locale}
 cp /bin/busybox "$root/bin/"
 cp "$build"/bin/zelpick "$build"/bin/zelplay "$root/zel/bin/"
 cp "$build"/libexec/zelplay/zelconsole "$root/zel/libexec/zelplay/"
-for lib in $(ldd "$build"/libexec/zelplay/zelconsole 2>/dev/null | grep -o '/[^ ]*' | sort -u); do
-  mkdir -p "$root$(dirname "$lib")"
-  cp -L "$lib" "$root$lib"
+# The key probe finds the same host where the programs find theirs.
+cp "$build"/tests/e2e/zel_probe_a "$root/zel/e2e/"
+for program in "$build"/libexec/zelplay/zelconsole "$build"/tests/e2e/zel_probe_a; do
+  for lib in $(ldd "$program" 2>/dev/null | grep -o '/[^ ]*' | sort -u); do
+    mkdir -p "$root$(dirname "$lib")"
+    cp -L "$lib" "$root$lib"
+  done
 done
 cp "$(infocmp -D | head -1)/l/linux" "$root/lib/terminfo/l/" 2>/dev/null || cp /lib/terminfo/l/linux "$root/lib/terminfo/l/"
 cp -r /usr/lib/locale/C.utf8 "$root/usr/lib/locale/" 2>/dev/null || true
@@ -73,6 +78,8 @@ check() {
   echo "got: $line"
 }
 echo "READY $TERM"
+/zel/e2e/zel_probe_a
+check probe $?
 /zel/bin/zelpick
 check esc $?
 /zel/bin/zelpick
@@ -133,10 +140,24 @@ type_line() {
 
 echo "== linux (VGA text mode, qemu)" | tee "$report"
 sleep 8
-shot 00-boot
-key 1 && sleep 0.3
-# The menu is up already (the key 1 above chose addition): the same steps
-# as terminal_pass.sh from the title on.
+shot 00-probe
+# The probe's key line after each key, rows 6 and 7 of 25 (16 pixels each).
+k=0
+for name in f1 f2 f5 ctrl-left 7 ret backspace tab; do
+  key "$name"
+  sleep 0.3
+  shot ".key$k"
+  convert "$dir/.key$k.png" -crop 720x32+0+80 +repage "$dir/.crop$k.png"
+  k=$((k + 1))
+done
+convert "$dir"/.crop{0..7}.png -append "$dir/keys.png"
+rm -f "$dir"/.key* "$dir"/.crop*
+key esc && sleep 0.5
+type_line "probe ok"
+sleep 1.5
+shot 00-menu
+key 1
+# The same steps as terminal_pass.sh from the title on.
 sleep 1
 shot 03-title
 sleep 4

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,88 @@ TEST_F(ProgramClockTest, ADeviceThatGoesAwayHandsThePlayerBackWhereItLeftIt) {
     EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
 }
 
+// A device whose server went while it opened (SDL's own PipeWire driver
+// then says nothing): it never asks for a buffer, and is taken for gone by
+// that silence as one that stops asking is, the player handed back.
+TEST_F(ProgramClockTest, ADeviceThatNeverAsksForABufferHasGone) {
+    struct NeverAsking : AudioDevice {
+        void start() override {}
+        std::int64_t lastAskedNs() const override { return 0; }
+    };
+    AudioOutput output(mem, [](SoundShared&, const std::atomic<std::uint32_t>*, const AudioDeviceLinks&) {
+        return std::make_unique<NeverAsking>();
+    });
+    ASSERT_TRUE(output.waitForDevice());
+    EXPECT_TRUE(mem.sound.audible.load());
+    platform.runSoundPlayer();  // handed over
+    ASSERT_EQ(mem.sound.playerClock.load(), kPlayerOnDevice);
+    const std::int64_t giveUp = monotonicNs() + AudioOutput::kQuietNs + 5'000'000'000;
+    while (mem.sound.playerClock.load() != kPlayerOnProgramClock && monotonicNs() < giveUp) usleep(10'000);
+    EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
+    EXPECT_FALSE(mem.sound.audible.load());
+}
+
+// A device whose start waits on its server (SDL's lock of the device, held
+// by a callback that waits): the host's loop asks the output at every
+// bell and every sound due, and is never held up by it.
+TEST_F(ProgramClockTest, ADeviceSlowToStartHoldsUpNoneOfTheHostsQuestions) {
+    struct SlowToStart : AudioDevice {
+        explicit SlowToStart(std::shared_future<void> released) : go(std::move(released)) {}
+        void start() override { go.wait(); }
+        std::int64_t lastAskedNs() const override { return 0; }
+        std::shared_future<void> go;
+    };
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    AudioOutput output(mem, [go](SoundShared&, const std::atomic<std::uint32_t>*, const AudioDeviceLinks&) {
+        return std::make_unique<SlowToStart>(go);
+    });
+    usleep(50'000);  // in the device's start by then
+    auto asked = std::async(std::launch::async, [&output] {
+        EXPECT_FALSE(output.goneQuiet());  // nothing plays yet
+        output.lookAgain();
+    });
+    const bool answered = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(output.waitForDevice());
+}
+
+// A device gone whose closing waits on its server (one that stands still,
+// SIGSTOP): the player is handed back and the bell is the display's again
+// before it has closed, so the game's sounds keep their time meanwhile.
+TEST_F(ProgramClockTest, ADeviceGoneIsLeftByThePlayerBeforeItCloses) {
+    struct SlowToClose : AudioDevice {
+        explicit SlowToClose(std::shared_future<void> released) : go(std::move(released)) {}
+        void start() override {}
+        void detach() override { detached = true; }
+        ~SlowToClose() override { go.wait(); }
+        std::shared_future<void> go;
+        std::atomic<bool> detached{false};
+    };
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    SlowToClose* device = nullptr;
+    int lostFd = -1;
+    AudioOutput output(mem, [&](SoundShared&, const std::atomic<std::uint32_t>*, const AudioDeviceLinks& links) {
+        auto opened = std::make_unique<SlowToClose>(go);
+        device = opened.get();
+        lostFd = links.lostFd;
+        return opened;
+    });
+    ASSERT_TRUE(output.waitForDevice());
+    platform.runSoundPlayer();  // handed over
+    ASSERT_EQ(mem.sound.playerClock.load(), kPlayerOnDevice);
+    const std::uint64_t one = 1;
+    ASSERT_EQ(write(lostFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    const std::int64_t giveUp = monotonicNs() + 5'000'000'000;
+    while (mem.sound.playerClock.load() != kPlayerOnProgramClock && monotonicNs() < giveUp) usleep(1000);
+    EXPECT_EQ(mem.sound.playerClock.load(), kPlayerOnProgramClock);
+    EXPECT_FALSE(mem.sound.audible.load());
+    EXPECT_TRUE(device->detached.load());  // before it was handed back
+    release.set_value();
+}
+
 // A look that never ends (a sound server that accepts and never answers,
 // met inside SDL where nothing can stop it): the end does not wait for it,
 // and says the thread was left behind, so that what it runs stays loaded.
@@ -175,6 +258,32 @@ TEST_F(ProgramClockTest, TheEndLeavesBehindALookThatWillNotEnd) {
     EXPECT_FALSE(mem.sound.audible.load());
     output.reset();
     release->store(true);  // the thread left behind ends by itself
+}
+
+// A device found as the session ends, whose closing then waits on its
+// server: the end waits no longer for it than for a look.
+TEST_F(ProgramClockTest, TheEndLeavesBehindADeviceThatWillNotClose) {
+    struct SlowToClose : AudioDevice {
+        explicit SlowToClose(std::shared_future<void> released) : go(std::move(released)) {}
+        void start() override {}
+        ~SlowToClose() override { go.wait(); }
+        std::shared_future<void> go;
+    };
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    auto output = std::make_unique<AudioOutput>(
+        mem, [go](SoundShared&, const std::atomic<std::uint32_t>*, const AudioDeviceLinks& links) {
+            pollfd stop{links.stopFd, POLLIN, 0};
+            poll(&stop, 1, -1);  // found just as the session ends
+            return std::make_unique<SlowToClose>(go);
+        });
+    usleep(50'000);
+    auto ended = std::async(std::launch::async, [&output] { return output->end(); });
+    const bool answered = ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(ended.get());
+    output.reset();
 }
 
 // A look that is stopped ends with the session: the look given the stop

@@ -61,6 +61,13 @@ TEST(WebPicture, DrawsOnlyWhatChanged) {
     expectRect(picture.paint(mem, true, false), 2 * 16, 1 * 16, 29 * 16, 20 * 16);
     expectWholePicture(picture, mem, glyphs, true);
 
+    // The border alone: no cell to draw, and the border the page paints
+    // around the picture (its background) the new one.
+    mem.borderColor = 2;
+    EXPECT_EQ(picture.paint(mem, true, false).w, 0);
+    EXPECT_EQ(picture.border(), 2);
+    expectWholePicture(picture, mem, glyphs, true);
+
     // Another page made visible: everything that differs.
     mem.visiblePage.store(1);
     picture.paint(mem, true, false);

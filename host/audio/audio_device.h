@@ -15,6 +15,10 @@ public:
     // before the first; -1 where it cannot say. One that asks for none for
     // a while has gone, whether or not it said so.
     virtual std::int64_t lastAskedNs() const { return -1; }
+    // From now on its callback touches nothing of the console's and plays
+    // silence; returns once a callback under way has ended (which never
+    // waits). Closing may then take as long as the server makes it.
+    virtual void detach() {}
 };
 
 }  // namespace zel

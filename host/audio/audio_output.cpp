@@ -39,7 +39,7 @@ struct AudioOutput::State {
 
     State(ConsoleMemory& m, AudioDeviceOpener o) : memory(m), open(std::move(o)) {}
     void run();
-    void startPlaying(AudioDevice& device);
+    void startPlaying();
     void handBack();
 };
 
@@ -47,11 +47,19 @@ namespace {
 
 enum class Ended { Stopped, Lost };
 
+// When a device last asked for a buffer, or when it started where it has
+// asked for none yet.
+std::int64_t lastHeardNs(const AudioDevice& device, std::int64_t startedNs) {
+    const std::int64_t asked = device.lastAskedNs();
+    return asked > 0 ? asked : startedNs;
+}
+
 // Blocks until the session ends or the device goes: it says so, or it has
 // asked for no buffer for kQuietNs (SDL 2.26's PipeWire driver, its server
-// killed, stops calling the callback and says nothing), looked at every
-// kQuietNs while it plays.
-Ended playUntilEnded(const AudioDevice& device, int stopFd, int lostFd) {
+// killed, stops calling the callback and says nothing; one whose server
+// went while it opened never calls it at all), looked at every
+// kQuietCheckMs while it plays. Its silence counts from startedNs.
+Ended playUntilEnded(const AudioDevice& device, std::int64_t startedNs, int stopFd, int lostFd) {
     const bool told = device.lastAskedNs() >= 0;
     for (;;) {
         pollfd fds[2] = {{stopFd, POLLIN, 0}, {lostFd, POLLIN, 0}};
@@ -59,15 +67,13 @@ Ended playUntilEnded(const AudioDevice& device, int stopFd, int lostFd) {
         if (ready < 0) continue;
         if ((fds[0].revents & POLLIN) != 0) return Ended::Stopped;
         if ((fds[1].revents & POLLIN) != 0) return Ended::Lost;
-        const std::int64_t asked = device.lastAskedNs();
-        if (asked > 0 && monotonicNs() - asked > AudioOutput::kQuietNs) return Ended::Lost;
+        if (monotonicNs() - lastHeardNs(device, startedNs) > AudioOutput::kQuietNs) return Ended::Lost;
     }
 }
 
 }  // namespace
 
-void AudioOutput::State::startPlaying(AudioDevice& device) {
-    device.start();
+void AudioOutput::State::startPlaying() {
     memory.sound.audible.store(true, std::memory_order_release);
     // The program hands the player over at its next look; one asleep is
     // woken for it, whether it sleeps in a sound wait or waits for a key.
@@ -77,7 +83,7 @@ void AudioOutput::State::startPlaying(AudioDevice& device) {
     futexWakeAll(memory.pressCount);
 }
 
-// The device is closed: its callback runs no more. The player goes back to
+// The device is detached: its callback touches the player no more. The player goes back to
 // the program's clock in the state the device last published, holding from
 // now; a program that had not taken the device yet keeps its own.
 void AudioOutput::State::handBack() {
@@ -105,9 +111,18 @@ void AudioOutput::State::run() {
         lookWanted = false;
         looking = true;
         lookStartedNs = monotonicNs();
+        // The device is opened, started and closed with the lock free: the
+        // host's loop takes it (lookAgain, goneQuiet, end), and any of
+        // these may wait on the sound server (starting takes SDL's own
+        // lock of the device, which its callback holds while it runs).
         held.unlock();
         std::unique_ptr<AudioDevice> device = open(memory.sound, &memory.bellCount, {stopFd.get(), lostFd.get()});
         held.lock();
+        if (device && !stopping && !abandoned) {
+            held.unlock();
+            device->start();
+            held.lock();
+        }
         looking = false;
         if (abandoned) {
             // The session has ended meanwhile and may have unloaded
@@ -115,29 +130,35 @@ void AudioOutput::State::run() {
             (void)device.release();
             return;
         }
-        if (!device || stopping) {
+        bool stop = stopping;
+        if (device && !stopping) {
+            startPlaying();
+            playing = true;
+            current = device.get();
+            playingSinceNs = monotonicNs();
             changed.notify_all();
-            if (stopping) break;
-            continue;
+            held.unlock();
+            stop = playUntilEnded(*device, playingSinceNs, stopFd.get(), lostFd.get()) == Ended::Stopped;
+            // The player goes back before the device is closed, which may
+            // wait on a server that stands still (SDL's PulseAudio driver
+            // joins its thread, stuck in the server's poll).
+            device->detach();
+            held.lock();
+            current = nullptr;
+            if (abandoned) {
+                (void)device.release();
+                return;
+            }
+            playing = false;
+            handBack();
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(lostFd.get(), &count, sizeof count);
+            changed.notify_all();
         }
-        startPlaying(*device);
-        playing = true;
-        lookWanted = false;
-        current = device.get();
-        playingSinceNs = monotonicNs();
-        changed.notify_all();
-        held.unlock();
-        const bool stop = playUntilEnded(*device, stopFd.get(), lostFd.get()) == Ended::Stopped;
-        held.lock();
-        current = nullptr;
         held.unlock();
         device.reset();  // closed: the callback runs no more
         held.lock();
         if (abandoned) return;
-        playing = false;
-        handBack();
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = read(lostFd.get(), &count, sizeof count);
         changed.notify_all();
         if (stop) break;
     }
@@ -184,11 +205,12 @@ bool AudioOutput::lookAgain() {
 
 bool AudioOutput::goneQuiet() {
     const std::scoped_lock held(state_->lock);
-    if (state_->current == nullptr) return false;
-    const std::int64_t asked = state_->current->lastAskedNs();
+    if (state_->current == nullptr || state_->current->lastAskedNs() < 0) return false;
     const std::int64_t now = monotonicNs();
     // A device just opened may wait a while for its server's first request.
-    if (asked <= 0 || now - state_->playingSinceNs < kSettleNs || now - asked <= kBellQuietNs) return false;
+    if (now - state_->playingSinceNs < kSettleNs ||
+        now - lastHeardNs(*state_->current, state_->playingSinceNs) <= kBellQuietNs)
+        return false;
     // Closed on the output's thread, as a device that says it has gone.
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = write(state_->lostFd.get(), &one, sizeof one);

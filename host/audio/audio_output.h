@@ -53,10 +53,10 @@ public:
     static constexpr std::int64_t kEndWaitNs = 300'000'000;
     // The least time from the start of one look to the next.
     static constexpr std::int64_t kLookAgainNs = 2'000'000'000;
-    // A playing device that has asked for no buffer for this long has gone
-    // (its callback runs every 10.7 ms; a server just started may keep a
-    // new stream waiting for a second or more), looked at every
-    // kQuietCheckMs.
+    // A playing device that has asked for no buffer for this long, or for
+    // none since it started, has gone (its callback runs every 10.7 ms; a
+    // server just started may keep a new stream waiting for a second or
+    // more), looked at every kQuietCheckMs.
     static constexpr std::int64_t kQuietNs = 3'000'000'000;
     static constexpr int kQuietCheckMs = 1000;
     // At a bell, a device that has played for kSettleNs and been silent

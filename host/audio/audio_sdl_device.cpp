@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "link/monotonic_clock.h"
 
@@ -87,8 +89,24 @@ void SdlAudioDevice::noticeLoss() {
     [[maybe_unused]] const ssize_t n = ::write(lostFd_, &one, sizeof one);
 }
 
+void SdlAudioDevice::detach() {
+    detached_.store(true);
+    while (filling_.load() != 0) sched_yield();
+}
+
 void SdlAudioDevice::fill(void* userdata, std::uint8_t* bytes, int length) {
     auto* self = static_cast<SdlAudioDevice*>(userdata);
+    // Counted before the flag is read: detach, having set it, sees this
+    // call under way, or this call sees the flag.
+    self->filling_.fetch_add(1);
+    const struct Done {
+        std::atomic<int>& count;
+        ~Done() { count.fetch_sub(1); }
+    } done{self->filling_};
+    if (self->detached_.load()) {
+        std::memset(bytes, 0, static_cast<std::size_t>(length));
+        return;
+    }
     self->lastAskedNs_.store(monotonicNs(), std::memory_order_relaxed);
     self->noticeLoss();
     auto* out = reinterpret_cast<std::int16_t*>(bytes);

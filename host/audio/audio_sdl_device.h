@@ -33,6 +33,7 @@ public:
                                                 int lostFd = -1);
     void start() override;
     std::int64_t lastAskedNs() const override { return lastAskedNs_.load(std::memory_order_relaxed); }
+    void detach() override;
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -50,6 +51,8 @@ private:
     int lostFd_;
     bool lost_ = false;
     std::atomic<std::int64_t> lastAskedNs_{0};
+    std::atomic<bool> detached_{false};
+    std::atomic<int> filling_{0};  // callbacks under way
 };
 
 }  // namespace zel

@@ -16,6 +16,7 @@ public:
         : module_(std::move(module)), device_(std::move(device)) {}
     void start() override { device_->start(); }
     std::int64_t lastAskedNs() const override { return device_->lastAskedNs(); }
+    void detach() override { device_->detach(); }
 
 private:
     std::unique_ptr<LoadedSdlModule> module_;  // declared first: goes last

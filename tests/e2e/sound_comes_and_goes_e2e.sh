@@ -8,7 +8,9 @@
 #    the sounds after it are heard on the sink's monitor;
 #  - the server killed: the game goes on (answers judged, no wait held
 #    up) and the bell is the terminal's again;
-#  - the server back: found again and heard.
+#  - the server back: found again and heard;
+#  - the server standing still (SIGSTOP): the same as killed; going on
+#    (SIGCONT): found again and heard.
 #
 #   sound_comes_and_goes_e2e.sh BIN_DIR
 #
@@ -24,6 +26,7 @@ bin=$(cd "$1" && pwd)
 # $work, tm, fail, wait_for and finish.
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/sound_server.sh"
+source "$(dirname "$0")/lib/stacks.sh"
 needs parec
 needs pactl
 server=${SOUND_SERVER:-pulseaudio}
@@ -75,10 +78,29 @@ answer() {
   tm send-keys Enter
 }
 
+# The game's top rung is kept clear of: a right answer there would play
+# the siren (13 s, no answer taken meanwhile), as many sounds due and looks
+# made again climb the ladder. On the top rung the ladder is cleared by two
+# misses, and the game starts again from the bottom rung (bottom, the
+# cursor's row at the game's start, 18 rows below the top).
+off_the_top() {
+  local i
+  [ "$(cursor_row)" -le $((bottom - 18)) ] || return 0
+  answer wrong || return 1
+  sleep 0.5
+  answer wrong || return 1
+  for ((i = 0; i < 200; i++)); do
+    [ "$(cursor_row)" = "$bottom" ] && [[ $(row_text "$bottom") =~ ║[0-9]+║[-+]║[0-9]+║║║ ]] && return 0
+    sleep 0.05
+  done
+  fail "the ladder was not cleared after two misses"
+}
+
 # A right answer followed by the next problem (the game went on): the
 # cursor on a rung with an empty box, with another problem than before.
 answer_right() {
   local before i
+  off_the_top || return 1
   before=$(cursor_row):$(row_text "$(cursor_row)")
   answer right || return 1
   for ((i = 0; i < 100; i++)); do
@@ -95,6 +117,18 @@ loudest_since() {
 }
 mark() { local size; size=$(stat -c %s "$work/heard.raw"); echo $((size / 2 * 2)); }
 
+# The host's stream on the server: a sink input whose client is the host's
+# process. (A stream of SDL's own PipeWire driver carries no process id of
+# its own: its client does.)
+host_stream_there() {
+  local client
+  for client in $(pactl list sink-inputs 2>/dev/null | sed -n 's/^[[:space:]]*Client: *//p'); do
+    pactl list clients 2>/dev/null | awk -v id="Client #$client" '/^Client #/ { on = ($0 == id) } on' \
+      | grep -q "application.process.id = \"$host\"" && return 0
+  done
+  return 1
+}
+
 # Where the sound can be heard: the server runs, the host is found out by
 # a sound due (a right answer, silent or not), then the next right answer
 # is heard on the sink's monitor.
@@ -108,10 +142,15 @@ expect_heard() {
   for ((try = 0; try < 5; try++)); do
     answer_right "$what, a sound due" || return
     for ((i = 0; i < 120; i++)); do
-      pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$host\"" && break 2
+      host_stream_there && break 2
       sleep 0.05
     done
   done
+  if ((try < 5)); then
+    echo "   the host's stream there after $((try + 1)) sound(s) due"
+  else
+    echo "   the host's stream not seen after 5 sounds due"
+  fi
   # The sink runs with the host's stream: its monitor records.
   for ((i = 0; i < 100; i++)); do [ -s "$work/heard.raw" ] && break; sleep 0.05; done
   sleep 0.3
@@ -128,6 +167,7 @@ expect_heard() {
 # answer, right, goes on as usual.
 expect_terminal_bell() {
   local what=$1 before i
+  off_the_top || return
   before=$(bells)
   answer wrong || return
   for ((i = 0; i < 60; i++)); do [ "$(bells)" -gt "$before" ] && break; sleep 0.05; done
@@ -145,7 +185,18 @@ tm set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
 wait_for -F "4..quit" "the menu"
 tm send-keys 1
 wait_for -F "Esc=QUIT" "the game"
+for ((i = 0; i < 100; i++)); do
+  bottom=$(cursor_row)
+  [[ $(row_text "$bottom") =~ ║[0-9]+║[-+]║[0-9]+║║║ ]] && break
+  sleep 0.05
+done
 host=$(pgrep -x -P "$(tm display -p '#{pane_pid}')" zelconsole)
+# A game that seems to stand still: where the host, the program and a look
+# of the host's stand.
+on_first_failure() {
+  echo "---- where the host and its children stand ----"
+  show_stacks "$host" $(pgrep -P "$host")
+}
 sleep 1
 expect_terminal_bell "no server yet"
 
@@ -156,6 +207,10 @@ expect_heard "a server started after the game"
 grep -q libpulse "/proc/$host/maps" || fail "the host has no sound server's client loaded"
 
 echo "== the server killed in mid-game"
+# A device that has played for 2 s at least: one just opened may wait a
+# while for its server's first request, and its silence is not yet taken
+# for its going at a bell.
+sleep 2
 kill_sound_server
 kill "$recorder" 2>/dev/null
 sleep 0.5
@@ -166,6 +221,18 @@ echo "== the server back"
 start_sound_server "$server"
 record_sink "$work/heard.raw"
 expect_heard "the server back"
+
+echo "== the server standing still (SIGSTOP), then going on"
+sleep 2
+stop_sound_server
+sleep 0.5
+expect_terminal_bell "the server standing still"
+# The device is left at once, though its closing may wait on the server:
+# the next miss's bell is the terminal's as well.
+expect_terminal_bell "the server standing still, a miss again"
+continue_sound_server
+# A look made while it stood still waits out its time limit first.
+expect_heard "the server going on"
 
 tm send-keys Escape
 for ((i = 0; i < 100; i++)); do [ -s "$work/status" ] && break; sleep 0.05; done

@@ -87,16 +87,6 @@ colours=$(screen -e)
 grep -q $'\e\[38;5;227m\e\[48;5;19mP R O B E   A' <<<"$colours" || fail "yellow on blue text"
 grep -q $'\e\[5m\e\[38;5;231m\e\[48;5;124mB L I N K' <<<"$colours" || fail "blinking bright white on red"
 screen | grep -q '╔═════╗ ──██' || fail "line glyphs drawn two columns wide"
-# The border alone turned green (the probe writes nothing else, not even
-# the key): the margins take it, as the fixed colour nearest to it (34),
-# the left one before "PROBE A" too (the capture's lines joined: a
-# background set on a line above carries on).
-tm send-keys -t e2e o
-for ((i = 0; i < 100; i++)); do
-  screen -e | tr -d '\n' | grep -qE $'\e\[48;5;34m {10}\e\[38;5;227m\e\[48;5;19mP R O B E' && break
-  sleep 0.05
-done
-[ "$i" -lt 100 ] || fail "a change of the border colour alone: the margins are not green"
 while read -r tmux_key expected; do
   tm send-keys -t e2e "$tmux_key"
   key_shown "$expected" "$tmux_key"
@@ -356,6 +346,16 @@ for type in screen xterm-256color linux putty xterm-kitty alacritty; do
   wait_for "$(wide 'PROBE A')" "the picture back, two columns a cell ($type)"
   for ((i = 0; i < 100; i++)); do [ "$(masked_probe)" = "$picture" ] && break; sleep 0.05; done
   [ "$(masked_probe)" = "$picture" ] || fail "the picture after resizing under $type differs from the first"
+  # The border alone turned green (the probe writes nothing else, not even
+  # the key): the margins take it, 42 in 8 colours and the fixed colour 34
+  # in 256, the left one before "PROBE A" too (the capture's lines joined:
+  # a background set on a line above carries on).
+  tm send-keys -t e2e o
+  for ((i = 0; i < 100; i++)); do
+    screen -e | tr -d '\n' | sed -E 's/P R O B E.*//' | grep -qE $'\e\\[(42|48;5;34)m {10}\e\\[' && break
+    sleep 0.05
+  done
+  [ "$i" -lt 100 ] || fail "a change of the border colour alone: the margins are not green ($type)"
   tm send-keys -t e2e Escape
   expect_end 0 "Esc after resizing ($type)"
 done

@@ -7,9 +7,11 @@ failures=0
 # After this many failures the script stops: what follows a broken step
 # mostly fails by waiting, and the first failures are the ones to read.
 max_failures=5
-# Counts a failure and shows what was on the screen and on standard error.
+# Counts a failure and shows what was on the screen and on standard error;
+# at the first, runs the script's on_first_failure where it defines one.
 fail() {
   echo "FAIL: $*"
+  if [ "$failures" -eq 0 ] && declare -F on_first_failure >/dev/null; then on_first_failure; fi
   echo "---- screen ----"
   screen 2>/dev/null | sed -e '/^ *$/d' || true
   echo "---- standard error ----"

@@ -7,6 +7,7 @@
 #                                            does not start here
 #   kill_sound_server                        SIGKILL to every process of it
 #                                            (its sockets stay behind)
+#   stop_sound_server, continue_sound_server SIGSTOP and SIGCONT to them
 #   record_sink FILE                         records the sink's monitor into
 #                                            FILE (s16le) in the background;
 #                                            its process is $recorder
@@ -49,6 +50,11 @@ kill_sound_server() {
   wait "$sound_server_group" 2>/dev/null
   sound_server_group=
 }
+
+# SIGSTOP to every process of it, and SIGCONT: a server that stands still
+# (its sockets there, nothing answered) and goes on.
+stop_sound_server() { kill -STOP -- "-$sound_server_group"; }
+continue_sound_server() { kill -CONT -- "-$sound_server_group"; }
 
 recorder=
 record_sink() {
