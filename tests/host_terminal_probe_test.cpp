@@ -83,7 +83,12 @@ TEST(HostTerminalProbe, TheCursorReportDecidesAndIsNoKey) {
         {"no reply in time", xterm, {}, 2001, Utf8Answer::Ascii, {}},
         {"a reply too late is a key", xterm, {{2100, "\x1b[1;2R"}}, 2100, Utf8Answer::Ascii, {shiftF3}},
         {"a lone Esc stays Esc", xterm, {{30, "\x1b"}, {200, ""}}, 200, Utf8Answer::Waiting, {key(27, 1)}},
-        {"no report: numbers too long", xterm, {{30, "\x1b[2;22222R"}}, 30, Utf8Answer::Waiting, {{KeyAction::PressOnly, {}}}},
+        {"no report: numbers too long",
+         xterm,
+         {{30, "\x1b[2;22222R"}},
+         30,
+         Utf8Answer::Waiting,
+         {{KeyAction::PressOnly, {}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

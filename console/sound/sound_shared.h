@@ -89,8 +89,9 @@ struct SoundShared {
     // without one the bell falls back to the terminal's.
     SharedFlag audible{false};
     // Set by the program when it queues a sound while no device plays (the
-    // host woken once for it); the host clears it when it looks again for
-    // a device, so that a sound server that came after the start is found.
+    // host woken where it was clear); the host holds it set for a while
+    // after it has looked for a device and clears it then, so that a sound
+    // server that came after the start is found.
     SharedFlag deviceWanted{false};
 };
 

@@ -180,7 +180,7 @@ void TerminalDisplay::suspend() {
 
 bool TerminalDisplay::inForeground() const {
     const pid_t front = tcgetpgrp(STDIN_FILENO);
-    return front < 0 || front == getpgrp();
+    return front < 0 || front == group_;
 }
 
 void TerminalDisplay::resumed() {

@@ -12,6 +12,7 @@
 
 #include <poll.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -106,6 +107,7 @@ private:
     TerminalSize size_;   // the terminal's size as last told
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
+    pid_t group_ = getpgrp();         // the host's process group, which it never changes
     short inputEvents_ = 0;           // what the last wait saw on standard input
     std::vector<pollfd> pollFds_;     // the last wait's: standard input, the output, then the host's
     bool keysDue_ = false;            // the last wait ended at the escape delay of an unfinished key

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "link/monotonic_clock.h"
 
@@ -28,7 +29,15 @@ std::vector<TerminalKey> TerminalKeyboard::read(std::size_t most, bool& ended) {
     ssize_t n = 0;
     do n = ::read(STDIN_FILENO, bytes, sizeof bytes);
     while (n < 0 && errno == EINTR);
-    if (n > 0) return reader_.arrive(std::string_view(bytes, static_cast<std::size_t>(n)), monotonicNs(), most);
+    if (n > 0) {
+        std::vector<TerminalKey> keys =
+            reader_.arrive(std::string_view(bytes, static_cast<std::size_t>(n)), monotonicNs(), most);
+        // A read short of its buffer took all the terminal held; where its
+        // keys all had room, nothing was dropped: no flood to drop.
+        tookAll_ = static_cast<std::size_t>(n) < sizeof bytes && keys.size() < most;
+        return keys;
+    }
+    tookAll_ = false;
     // A read that finds not one byte is the end of the input.
     ended = n == 0;
     return ended ? reader_.end() : std::vector<TerminalKey>{};
@@ -40,6 +49,7 @@ bool TerminalKeyboard::dropWaiting() {
     // A bound per call, so that the host's loop comes round to its signals
     // and the screen while a flood goes on.
     constexpr std::size_t kMostBytes = 1 << 20;
+    if (std::exchange(tookAll_, false)) return false;
     char bytes[65536];
     bool emergency = false;
     ssize_t last = 0;

@@ -35,11 +35,14 @@ public:
     // Reads and drops, in large reads, the bytes the terminal holds now (a
     // flood such as a long paste, beyond what the console can take), up to
     // a bound per call; a key cut short at the end of them is held. True
-    // when a Ctrl+C (byte 3, the emergency exit) was among them.
+    // when a Ctrl+C (byte 3, the emergency exit) was among them. After a
+    // read that took all the terminal held, its keys all in the room,
+    // there is nothing to drop and the terminal is not asked.
     bool dropWaiting();
 
 private:
     KeyReader reader_;
+    bool tookAll_ = false;  // the last read took all the terminal held, and every key had room
 };
 
 }  // namespace zel
