@@ -17,6 +17,7 @@
 #include "host/terminal/terminal_picture.h"
 #include "host/terminal/utf8_probe.h"
 #include "tests/terminal_emulator.h"
+#include "tests/terminal_entry.h"
 
 namespace zel {
 // Defined beside the key tests: a key press as its action and codes.
@@ -25,12 +26,6 @@ void PrintTo(const KeyEvent& e, std::ostream* os);
 namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
-
-TerminalCaps caps(const char* term) {
-    auto loaded = loadTerminalCaps(term);
-    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
-    return loaded ? std::move(*loaded) : TerminalCaps{};
-}
 
 KeyEvent key(int ch, int scan) {
     return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
