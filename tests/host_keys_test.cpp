@@ -15,6 +15,8 @@
 #include "host/terminal/terminal_caps.h"
 #include "tests/temp_dir.h"
 
+#include "tests/terminal_entry.h"
+
 namespace zel {
 
 void PrintTo(const KeyEvent& e, std::ostream* os) {
@@ -32,12 +34,6 @@ const KeyEvent kEmergency{KeyAction::Emergency, {}};
 const KeyEvent kEsc = key(27, 1);
 
 std::vector<KeyEvent> decoded(const std::vector<TerminalKey>& keys) { return decodeTerminalKeys(keys, 1000); }
-
-TerminalCaps caps(const char* term) {
-    auto loaded = loadTerminalCaps(term);
-    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
-    return loaded ? std::move(*loaded) : TerminalCaps{};
-}
 
 TEST(HostKeys, TypedKeysGiveTheirPcScanCodes) {
     using K = TerminalKey;

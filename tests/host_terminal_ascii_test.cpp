@@ -18,15 +18,10 @@
 #include "host/terminal/terminal_layout.h"
 #include "host/terminal/terminal_picture.h"
 #include "tests/terminal_emulator.h"
+#include "tests/terminal_entry.h"
 
 namespace zel {
 namespace {
-
-TerminalCaps caps(const char* term) {
-    auto loaded = loadTerminalCaps(term);
-    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
-    return loaded ? std::move(*loaded) : TerminalCaps{};
-}
 
 // An entry of the kind without an alternate character set.
 TerminalCaps withoutLineDrawing(const char* term) {

@@ -14,18 +14,13 @@
 #include "host/terminal/terminal_layout.h"
 #include "host/terminal/terminal_picture.h"
 #include "tests/terminal_emulator.h"
+#include "tests/terminal_entry.h"
 
 namespace zel {
 namespace {
 
 const char* const kTerminals[] = {"xterm-256color", "linux", "putty", "screen", "vt100"};
 const TerminalSize kSizes[] = {{25, 40}, {30, 100}};
-
-TerminalCaps caps(const char* term) {
-    auto loaded = loadTerminalCaps(term);
-    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
-    return loaded ? std::move(*loaded) : TerminalCaps{};
-}
 
 ColourDepth depthOf(const TerminalCaps& t) { return colourDepthFor(t.colours > 0, t.colours); }
 

@@ -14,14 +14,10 @@
 #include "host/terminal/terminal_layout.h"
 #include "host/terminal/terminal_picture.h"
 
+#include "tests/terminal_entry.h"
+
 namespace zel {
 namespace {
-
-TerminalCaps caps(const char* term) {
-    auto loaded = loadTerminalCaps(term);
-    if (!loaded) ADD_FAILURE() << loaded.failure().reason;
-    return loaded ? std::move(*loaded) : TerminalCaps{};
-}
 
 TEST(HostTerminal, EntriesThatCannotBeDrivenSayWhy) {
     for (const auto& [term, why] : {std::pair{"dumb", "the terminal type dumb cannot place the cursor"},

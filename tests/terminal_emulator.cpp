@@ -173,6 +173,10 @@ void TerminalEmulator::sequence(std::string_view parameters, char final, bool is
             if (params[0] == 34) return;  // screen's cursor look
             break;
         case 't': return;  // window operations
+        case 'n':
+            if (params[0] != 6) break;
+            replies_ += "\x1b[" + std::to_string(row_ + 1) + ";" + std::to_string(col_ + 1) + "R";
+            return;
         default: break;
     }
     unknown_.push_back("CSI " + std::string(parameters) + final);
@@ -225,6 +229,11 @@ void TerminalEmulator::apply(std::string_view input) {
         }
         if (b < 0x20 || b == 0x7f) {
             control(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        if (!utf8_ && b >= 0x80) {
+            if (b >= 0xa0) put(b);
             ++i;
             continue;
         }

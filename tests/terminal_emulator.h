@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -26,6 +27,13 @@ public:
     TerminalEmulator(int rows, int cols, bool colourErase);
 
     void apply(std::string_view input);
+    // As a terminal that does not decode UTF-8 (xterm in a C locale): each
+    // byte above 127 a character of ISO-8859-1, the C1 controls (128-159)
+    // ignored.
+    void decodeLatin1() { utf8_ = false; }
+    // What it answered (a cursor report for each ESC [ 6 n, from 1), since
+    // the last call.
+    std::string replies() { return std::exchange(replies_, {}); }
 
     const EmulatedCell& at(int row, int col) const {
         return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
@@ -68,6 +76,8 @@ private:
     bool wrapPending_ = false;
     bool cursorShown_ = true;
     std::vector<std::string> unknown_;
+    bool utf8_ = true;
+    std::string replies_;
     bool lineSet_[2] = {false, false};  // G0 and G1 the line drawing set (ESC ( 0, ESC ) 0), else ASCII
     int shifted_ = 0;                   // the set in use: G0, or G1 after a shift out (SO)
     // Bytes of an escape sequence or a UTF-8 character begun in one apply

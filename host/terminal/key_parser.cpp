@@ -64,6 +64,28 @@ std::size_t sequenceLength(std::string_view rest, bool final, std::size_t unfini
     return at(i) >= 0x40 && at(i) <= 0x7E ? i + 1 : i;
 }
 
+// A cursor report at the front of `rest` (its Esc first): ESC [ row ; col
+// R, each number of at most four digits. Its length; 0 where the bytes are
+// none; `unfinished` where more bytes could still make them one.
+std::size_t reportLength(std::string_view rest, bool final, std::size_t unfinished, CursorReport& report) {
+    constexpr std::size_t kMostDigits = 4;
+    const std::size_t more = final ? 0 : unfinished;
+    if (rest.size() < 2) return more;
+    if (rest[1] != '[') return 0;
+    std::size_t i = 2;
+    for (int* value : {&report.row, &report.col}) {
+        const std::size_t from = i;
+        *value = 0;
+        while (i < rest.size() && i - from < kMostDigits && rest[i] >= '0' && rest[i] <= '9')
+            *value = *value * 10 + (rest[i++] - '0');
+        if (i == rest.size()) return more;
+        const char end = value == &report.row ? ';' : 'R';
+        if (i == from || rest[i] != end) return 0;
+        ++i;
+    }
+    return i;
+}
+
 }  // namespace
 
 // What the front of the bytes is, Esc taken as the byte it is.
@@ -152,11 +174,21 @@ std::size_t KeyParser::afterEscape(std::string_view rest, bool final, std::vecto
     return 0;
 }
 
-KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size_t most) const {
+KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size_t most, bool report) const {
     Parsed out;
     std::size_t i = 0;
     while (i < bytes.size() && out.keys.size() < most) {
         const std::string_view rest = bytes.substr(i);
+        if (report && !out.report && rest[0] == '\x1b') {
+            CursorReport r;
+            const std::size_t length = reportLength(rest, final, kUnfinished, r);
+            if (length == kUnfinished) break;
+            if (length > 0) {
+                out.report = r;
+                i += length;
+                continue;
+            }
+        }
         const Front f = front(rest, final);
         if (f.length == 0) break;
         if (f.fromTable || f.dropped || f.key.character != 27) {
@@ -172,8 +204,20 @@ KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size
     return out;
 }
 
+KeyParser::Parsed KeyReader::parsed(bool final, std::size_t most) {
+    // A report is looked for only in bytes that came in its time.
+    const bool owed = reportUntil_ && lastAtNs_ <= *reportUntil_;
+    if (reportUntil_ && !owed) reportUntil_.reset();
+    KeyParser::Parsed parsed = parser_.parse(held_, final, most, owed);
+    if (parsed.report) {
+        report_ = parsed.report;
+        reportUntil_.reset();
+    }
+    return parsed;
+}
+
 std::vector<TerminalKey> KeyReader::take(bool final) {
-    KeyParser::Parsed parsed = parser_.parse(held_, final);
+    KeyParser::Parsed parsed = this->parsed(final, KeyParser::kAll);
     held_.erase(0, parsed.taken);
     return std::move(parsed.keys);
 }
@@ -183,7 +227,7 @@ std::vector<TerminalKey> KeyReader::arrive(std::string_view bytes, std::int64_t 
     held_.append(bytes);
     lastAtNs_ = atNs;
     const std::size_t room = most - std::min(most, keys.size());
-    KeyParser::Parsed parsed = parser_.parse(held_, false, room);
+    KeyParser::Parsed parsed = this->parsed(false, room);
     keys.insert(keys.end(), parsed.keys.begin(), parsed.keys.end());
     if (parsed.keys.size() < room || parsed.taken == held_.size()) {
         held_.erase(0, parsed.taken);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/terminal/terminal_key.h"
@@ -19,6 +20,14 @@ namespace zel {
 // bytes that a slow remote link delivers up to 100 ms apart, short enough
 // that Esc still ends the game within about a tenth of a second.
 inline constexpr std::int64_t kEscapeDelayNs = 120'000'000;
+
+// A terminal's report of where its cursor stands (ESC [ row ; col R), as
+// it counts (from 1 where its entry's reply says %i).
+struct CursorReport {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CursorReport&) const = default;
+};
 
 // The terminal's bytes as keys: the longest of the key sequences that the
 // bytes start with, else a UTF-8 character. Esc before a character (but a
@@ -33,14 +42,17 @@ public:
 
     struct Parsed {
         std::vector<TerminalKey> keys;
-        std::size_t taken = 0;  // the bytes of those keys
+        std::size_t taken = 0;               // the bytes of those keys (and the report)
+        std::optional<CursorReport> report;  // where one was wanted and came
     };
     // The whole keys at the front of `bytes`. With `final` false it stops
     // before a tail that more bytes could still make into another key or
     // character (an Esc, part of a sequence or of a UTF-8 character); with
     // `final` true that tail is taken as it is (a lone Esc is Esc).
-    // It stops after `most` keys as well.
-    Parsed parse(std::string_view bytes, bool final, std::size_t most = kAll) const;
+    // It stops after `most` keys as well. With `report`, the first cursor
+    // report among the bytes is that, not a key (xterm's Shift+F3 has the
+    // same form, ESC [ 1 ; 2 R); the ones after it are keys.
+    Parsed parse(std::string_view bytes, bool final, std::size_t most = kAll, bool report = false) const;
     static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 private:
@@ -69,6 +81,12 @@ public:
     // `most` of them: the bytes beyond those are dropped unread as a flood
     // is (a Ctrl+C among them still comes, as the last key).
     std::vector<TerminalKey> arrive(std::string_view bytes, std::int64_t atNs, std::size_t most = KeyParser::kAll);
+    // Until untilNs (monotonic) the terminal owes a cursor report: the
+    // first one that arrives by then is taken out of the keys (report()).
+    // After that time the same bytes are keys again.
+    void expectReport(std::int64_t untilNs) { reportUntil_ = untilNs; }
+    // The report that came, once; nothing while none has.
+    std::optional<CursorReport> report() { return std::exchange(report_, std::nullopt); }
     // Nothing came until nowNs: the held tail as it is, once its delay is
     // over.
     std::vector<TerminalKey> wait(std::int64_t nowNs);
@@ -83,8 +101,11 @@ public:
 
 private:
     std::vector<TerminalKey> take(bool final);
+    KeyParser::Parsed parsed(bool final, std::size_t most);
 
     KeyParser parser_;
+    std::optional<std::int64_t> reportUntil_;  // a cursor report is owed until then
+    std::optional<CursorReport> report_;
     std::string held_;           // the bytes of an unfinished key
     std::int64_t lastAtNs_ = 0;  // when the last of them arrived
 };

@@ -161,6 +161,8 @@ Expected<TerminalCaps> loadTerminalCaps(const char* term) {
     caps.charsetOn = control("smacs");
     caps.charsetEnable = control("enacs");
     caps.lineChars = text("acsc");
+    caps.askCursor = control("u7");
+    caps.cursorReply = text("u6");
     // Filled in with numbers alone, and only where it takes them.
     caps.scrollRegion = text("csr");
     if (!numbersOnly(caps.scrollRegion)) caps.scrollRegion.clear();

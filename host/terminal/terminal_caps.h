@@ -39,6 +39,8 @@ struct TerminalCaps {
     std::string charsetEnable;     // enacs: the alternate set made ready (VT100: G1 the line drawing set)
     std::string lineChars;         // acsc: the line drawing characters, VT100 names and the terminal's bytes
     std::string scrollRegion;      // csr, before its parameters
+    std::string askCursor;         // u7: the terminal asked where its cursor stands
+    std::string cursorReply;       // u6: the form of its reply, as a scanf of terminfo's
     int noColourVideo = 0;         // ncv: attributes that do not combine with colours (curses' bits)
     bool lastColumnWraps = false;  // am without xenl: the bottom right cell would scroll
     bool colourErase = false;      // bce: clear fills with the background colour

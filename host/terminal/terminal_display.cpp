@@ -73,9 +73,32 @@ Expected<void> TerminalDisplay::start() {
     keyboard_ = std::make_unique<TerminalKeyboard>(std::exchange(caps_.keys, {}));
     take();
     resized();
+    probeUtf8();
     askForSize();
     armCrashRestoreHere();
     return {};
+}
+
+void TerminalDisplay::probeUtf8() {
+    if (charset_ == TerminalCharset::Utf8) return;
+    // On the second row: a reply that came too late is no key then
+    // (ESC [ 1 ; 2 R, the first row's, is xterm's Shift+F3). The first
+    // frame draws every cell, over the character too.
+    probe_ = Utf8Probe::forEntry(caps_, 1, 0, monotonicNs());
+    if (!probe_) return;
+    output_->write(probe_->request());
+    keyboard_->expectReport(probe_->deadline());
+}
+
+void TerminalDisplay::settleProbe() {
+    if (!probe_) return;
+    const std::optional<CursorReport> report = keyboard_->report();
+    const Utf8Answer answer = report ? probe_->replied(*report) : probe_->unanswered(monotonicNs());
+    if (answer == Utf8Answer::Waiting) return;
+    probe_.reset();
+    if (answer != Utf8Answer::Utf8) return;
+    picture_->useCharset(TerminalCharset::Utf8);
+    redrawDue_ = true;
 }
 
 void TerminalDisplay::take() {
@@ -221,7 +244,7 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     DisplayWake wake;
     // A draw that waited for a frame now gone out (another write may have
     // taken the rest with it) is due at once.
-    const bool drawDue = drawWanted_ && output_ != nullptr && !output_->waiting();
+    const bool drawDue = (drawWanted_ || redrawDue_) && output_ != nullptr && !output_->waiting();
     const int ready = poll(all.data(), static_cast<nfds_t>(all.size()), drawDue ? 0 : timeoutMs);
     if (ready < 0) {
         wake.failed = errno != EINTR;
@@ -232,9 +255,9 @@ DisplayWake TerminalDisplay::wait(std::span<pollfd> fds, int timeoutMs) {
     for (std::size_t i = 0; i < count; ++i) fds[i].revents = all[i + kOwn].revents;
     if (all[1].revents != 0) output_->writeMore();
     // The frame is out: the draws that came meanwhile are one draw now.
-    if (drawWanted_ && output_ != nullptr && !output_->waiting()) {
+    if ((drawWanted_ || redrawDue_) && output_ != nullptr && !output_->waiting()) {
         wake.redraw = true;
-        drawWanted_ = false;
+        drawWanted_ = redrawDue_ = false;
     }
     if (flipAt >= 0 && monotonicNs() >= flipAt) wake.redraw = true;
     inputEvents_ = all[0].revents;
@@ -264,6 +287,8 @@ DisplayInput TerminalDisplay::readInput(int room) {
     } else if (keysDue_) {
         keys = keyboard_->due();
     }
+    // The probe's reply is no key: taken out of them.
+    settleProbe();
     // A key beyond a full queue still counts as a press.
     in.events = decodeTerminalKeys(keys, most);
     if (flooded) in.events.push_back(kEmergencyEvent);

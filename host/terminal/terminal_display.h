@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "host/terminal/terminal_layout.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_picture.h"
+#include "host/terminal/utf8_probe.h"
 
 namespace zel {
 
@@ -87,6 +89,12 @@ private:
     // What giving the terminal back puts back, as things stand.
     GiveBack giveBackNow() const;
     void askForSize();
+    // Under a locale that is not UTF-8: whether the terminal decodes UTF-8
+    // all the same (utf8_probe.h), asked once at the start, the picture in
+    // ASCII meanwhile.
+    void probeUtf8();
+    // The reply that came, or the time limit gone by: the answer taken.
+    void settleProbe();
     std::string sizeBackRequest() const;
     void armCrashRestoreHere();
 
@@ -99,13 +107,15 @@ private:
     TerminalSize size_;   // the terminal's size as last told
     bool taken_ = false;  // the host's modes and screen are on the terminal
     bool inputOpen_ = true;
-    pid_t group_ = getpgrp();      // the host's process group, which it never changes
-    short inputEvents_ = 0;        // what the last wait saw on standard input
-    std::vector<pollfd> pollFds_;  // the last wait's: standard input, the output, then the host's
-    bool keysDue_ = false;         // the last wait ended at the escape delay of an unfinished key
-    bool blinksItself_ = false;    // the terminal's blink cannot be trusted: the picture blinks
-    bool drawWanted_ = false;      // a draw came while the last frame still waited for the terminal
-    termios shellModes_{};         // the terminal's modes before the host took it
+    pid_t group_ = getpgrp();         // the host's process group, which it never changes
+    short inputEvents_ = 0;           // what the last wait saw on standard input
+    std::vector<pollfd> pollFds_;     // the last wait's: standard input, the output, then the host's
+    bool keysDue_ = false;            // the last wait ended at the escape delay of an unfinished key
+    bool blinksItself_ = false;       // the terminal's blink cannot be trusted: the picture blinks
+    bool drawWanted_ = false;         // a draw came while the last frame still waited for the terminal
+    std::optional<Utf8Probe> probe_;  // asked, with no answer yet
+    bool redrawDue_ = false;          // the picture changed its character set: drawn afresh at once
+    termios shellModes_{};            // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for

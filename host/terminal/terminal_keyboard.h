@@ -27,6 +27,11 @@ public:
     // When due() has keys to give, monotonic; nothing when no tail is held.
     std::optional<std::int64_t> deadline() const { return reader_.deadline(); }
 
+    // A cursor report owed until untilNs is taken out of the keys, and
+    // given by report() (key_parser.h).
+    void expectReport(std::int64_t untilNs) { reader_.expectReport(untilNs); }
+    std::optional<CursorReport> report() { return reader_.report(); }
+
     // Reads and drops, in large reads, the bytes the terminal holds now (a
     // flood such as a long paste, beyond what the console can take), up to
     // a bound per call; a key cut short at the end of them is held. True

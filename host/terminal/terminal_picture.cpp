@@ -22,10 +22,9 @@ TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bo
       depth_(depth),
       blockShowsCursor_(showsCursor(caps.cursorVisible)),
       blinksItself_(blinksItself),
-      ascii_(charset == TerminalCharset::Ascii),
+      ascii_(false),
       plainEndsLines_(!caps.charsetOff.empty() && caps.plain.find(caps.charsetOff) != std::string::npos) {
-    // The line drawing set only where the entry can turn it on and off.
-    if (ascii_ && !caps.charsetOn.empty() && !caps.charsetOff.empty()) lines_ = LineDrawing(caps.lineChars);
+    useCharset(charset);
     for (std::size_t attr = 0; attr < looks_.size(); ++attr) {
         const CellStyle style = cellStyle(static_cast<std::uint8_t>(attr), depth_);
         const Pen pen = penOf(style);
@@ -33,6 +32,18 @@ TerminalPicture::TerminalPicture(const TerminalCaps& caps, ColourDepth depth, bo
                         static_cast<std::uint8_t>(pen.attributes), style.blankGlyph};
     }
     out_.reserve(4096);
+}
+
+void TerminalPicture::useCharset(TerminalCharset charset) {
+    // Leaving the line drawing set, it is turned off once: a UTF-8 frame
+    // never turns it off itself.
+    linesOffDue_ = linesOffDue_ || !lines_.empty();
+    ascii_ = charset == TerminalCharset::Ascii;
+    lines_ = LineDrawing();
+    // The line drawing set only where the entry can turn it on and off.
+    if (ascii_ && !caps_.charsetOn.empty() && !caps_.charsetOff.empty()) lines_ = LineDrawing(caps_.lineChars);
+    if (ascii_) linesOffDue_ = false;
+    forget();
 }
 
 void TerminalPicture::forget() {
@@ -287,6 +298,8 @@ const std::string& TerminalPicture::frame(const ScreenFrame& frame, TerminalSize
     // The line drawing set made ready (a VT100's G1), whatever an earlier
     // program or a reset left.
     if (fresh_ && !lines_.empty()) out_ += caps_.charsetEnable;
+    if (linesOffDue_) out_ += caps_.charsetOff;
+    linesOffDue_ = false;
     const ScreenPlacement at = placeScreen(size.rows, size.cols);
     if (!at.fits) {
         if (fresh_) tooSmall();

@@ -35,6 +35,10 @@ public:
     // What the terminal shows is unknown (the start, a resize, a return
     // from a stop): the next frame draws everything.
     void forget();
+    // The terminal turned out to take this character set (a terminal that
+    // decodes UTF-8 under a locale that says it does not): the next frame
+    // draws everything in it.
+    void useCharset(TerminalCharset charset);
 
     // The bytes that show `frame` on a terminal of rows x cols; empty when
     // it shows that already.
@@ -94,11 +98,12 @@ private:
     bool erased_ = false;  // this frame erased the screen in the border's colours
     Pen pen_;
     bool penKnown_ = false;
-    int cursorState_ = -1;  // 0 hidden, 2 shown (very visible); -1 unknown
-    bool ascii_;            // the terminal takes ASCII alone
-    LineDrawing lines_;     // the entry's line drawing where ascii_ (and it can be turned on and off)
-    bool plainEndsLines_;   // sgr0 turns the line drawing set off too
-    int lineSet_ = -1;      // the line drawing set on (1) or off (0); -1 unknown
+    int cursorState_ = -1;      // 0 hidden, 2 shown (very visible); -1 unknown
+    bool ascii_;                // the terminal takes ASCII alone
+    LineDrawing lines_;         // the entry's line drawing where ascii_ (and it can be turned on and off)
+    bool plainEndsLines_;       // sgr0 turns the line drawing set off too
+    int lineSet_ = -1;          // the line drawing set on (1) or off (0); -1 unknown
+    bool linesOffDue_ = false;  // the next frame turns the line drawing set off first (it was in use)
 };
 
 }  // namespace zel
