@@ -86,6 +86,38 @@ std::size_t reportLength(std::string_view rest, bool final, std::size_t unfinish
     return i;
 }
 
+// Device attributes at the front of `rest` (its Esc first): ESC [ > then
+// numbers (at most six digits each, an empty one 0) between semicolons,
+// then c, no more than a sequence's length in all. Its length, 0 or
+// `unfinished` as for a report.
+std::size_t attributesLength(std::string_view rest, bool final, std::size_t unfinished, DeviceAttributes& out) {
+    constexpr std::size_t kMostDigits = 6;
+    const std::size_t more = final ? 0 : unfinished;
+    const std::string_view start = "\x1b[>";
+    if (rest.size() < start.size()) return start.starts_with(rest) ? more : 0;
+    if (!rest.starts_with(start)) return 0;
+    int numbers[2] = {0, 0};
+    std::size_t index = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = start.size(); i < kLongestSequence; ++i) {
+        if (i == rest.size()) return more;
+        const char c = rest[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > kMostDigits) return 0;
+            if (index < 2) numbers[index] = numbers[index] * 10 + (c - '0');
+        } else if (c == ';') {
+            ++index;
+            digits = 0;
+        } else if (c == 'c') {
+            out = {numbers[0], numbers[1]};
+            return i + 1;
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 // What the front of the bytes is, Esc taken as the byte it is.
@@ -174,21 +206,38 @@ std::size_t KeyParser::afterEscape(std::string_view rest, bool final, std::vecto
     return 0;
 }
 
-KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size_t most, bool report) const {
+KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size_t most, OwedReplies owed) const {
     Parsed out;
     std::size_t i = 0;
     while (i < bytes.size() && out.keys.size() < most) {
         const std::string_view rest = bytes.substr(i);
-        if (report && !out.report && rest[0] == '\x1b') {
+        // A reply owed: its bytes, or a front that could still become them,
+        // are not read as a key.
+        std::size_t replyLength = 0;
+        bool unfinished = false;
+        if (owed.cursor && !out.report && rest[0] == '\x1b') {
             CursorReport r;
             const std::size_t length = reportLength(rest, final, kUnfinished, r);
-            if (length == kUnfinished) break;
-            if (length > 0) {
+            unfinished = length == kUnfinished;
+            if (!unfinished && length > 0) {
                 out.report = r;
-                i += length;
-                continue;
+                replyLength = length;
             }
         }
+        if (replyLength == 0 && owed.attributes && !out.attributes && rest[0] == '\x1b') {
+            DeviceAttributes a;
+            const std::size_t length = attributesLength(rest, final, kUnfinished, a);
+            unfinished = unfinished || length == kUnfinished;
+            if (length != kUnfinished && length > 0) {
+                out.attributes = a;
+                replyLength = length;
+            }
+        }
+        if (replyLength > 0) {
+            i += replyLength;
+            continue;
+        }
+        if (unfinished) break;
         const Front f = front(rest, final);
         if (f.length == 0) break;
         if (f.fromTable || f.dropped || f.key.character != 27) {
@@ -205,13 +254,20 @@ KeyParser::Parsed KeyParser::parse(std::string_view bytes, bool final, std::size
 }
 
 KeyParser::Parsed KeyReader::parsed(bool final, std::size_t most) {
-    // A report is looked for only in bytes that came in its time.
-    const bool owed = reportUntil_ && lastAtNs_ <= *reportUntil_;
-    if (reportUntil_ && !owed) reportUntil_.reset();
+    // A reply is looked for only in bytes that came in its time.
+    const auto owedNow = [this](std::optional<std::int64_t>& until) {
+        if (until && lastAtNs_ > *until) until.reset();
+        return until.has_value();
+    };
+    const OwedReplies owed{owedNow(reportUntil_), owedNow(attributesUntil_)};
     KeyParser::Parsed parsed = parser_.parse(held_, final, most, owed);
     if (parsed.report) {
         report_ = parsed.report;
         reportUntil_.reset();
+    }
+    if (parsed.attributes) {
+        attributes_ = parsed.attributes;
+        attributesUntil_.reset();
     }
     return parsed;
 }

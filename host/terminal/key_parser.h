@@ -29,6 +29,22 @@ struct CursorReport {
     bool operator==(const CursorReport&) const = default;
 };
 
+// A terminal's secondary device attributes (ESC [ > kind ; version ; ...
+// c): what kind of terminal it says it is (PuTTY: 0 and 136, xterm: 41 and
+// its patch level, VTE: 65 and its version, tmux: 84).
+struct DeviceAttributes {
+    int kind = 0;
+    int version = 0;
+    bool operator==(const DeviceAttributes&) const = default;
+};
+
+// The replies the terminal owes (the parser takes the first of each out of
+// the keys).
+struct OwedReplies {
+    bool cursor = false;      // a cursor report
+    bool attributes = false;  // the secondary device attributes
+};
+
 // The terminal's bytes as keys: the longest of the key sequences that the
 // bytes start with, else a UTF-8 character. Esc before a character (but a
 // space or a control character) or before a function or cursor key makes
@@ -42,17 +58,19 @@ public:
 
     struct Parsed {
         std::vector<TerminalKey> keys;
-        std::size_t taken = 0;               // the bytes of those keys (and the report)
-        std::optional<CursorReport> report;  // where one was wanted and came
+        std::size_t taken = 0;                       // the bytes of those keys (and the replies)
+        std::optional<CursorReport> report;          // where one was owed and came
+        std::optional<DeviceAttributes> attributes;  // where they were owed and came
     };
     // The whole keys at the front of `bytes`. With `final` false it stops
     // before a tail that more bytes could still make into another key or
     // character (an Esc, part of a sequence or of a UTF-8 character); with
     // `final` true that tail is taken as it is (a lone Esc is Esc).
-    // It stops after `most` keys as well. With `report`, the first cursor
-    // report among the bytes is that, not a key (xterm's Shift+F3 has the
-    // same form, ESC [ 1 ; 2 R); the ones after it are keys.
-    Parsed parse(std::string_view bytes, bool final, std::size_t most = kAll, bool report = false) const;
+    // It stops after `most` keys as well. Where `owed` says so, the first
+    // cursor report among the bytes is that, not a key (xterm's Shift+F3
+    // has the same form, ESC [ 1 ; 2 R), and the first device attributes
+    // are those; the ones after them are keys.
+    Parsed parse(std::string_view bytes, bool final, std::size_t most = kAll, OwedReplies owed = {}) const;
     static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
 
 private:
@@ -87,6 +105,10 @@ public:
     void expectReport(std::int64_t untilNs) { reportUntil_ = untilNs; }
     // The report that came, once; nothing while none has.
     std::optional<CursorReport> report() { return std::exchange(report_, std::nullopt); }
+    // The same for the secondary device attributes (ESC [ > c), owed apart
+    // from a cursor report: either may come first.
+    void expectAttributes(std::int64_t untilNs) { attributesUntil_ = untilNs; }
+    std::optional<DeviceAttributes> attributes() { return std::exchange(attributes_, std::nullopt); }
     // Nothing came until nowNs: the held tail as it is, once its delay is
     // over.
     std::vector<TerminalKey> wait(std::int64_t nowNs);
@@ -106,6 +128,8 @@ private:
     KeyParser parser_;
     std::optional<std::int64_t> reportUntil_;  // a cursor report is owed until then
     std::optional<CursorReport> report_;
+    std::optional<std::int64_t> attributesUntil_;  // the device attributes are owed until then
+    std::optional<DeviceAttributes> attributes_;
     std::string held_;           // the bytes of an unfinished key
     std::int64_t lastAtNs_ = 0;  // when the last of them arrived
 };

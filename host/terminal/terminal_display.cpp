@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/keyboard.h"
+#include "host/terminal/blink_probe.h"
 #include "host/terminal/crash_restore.h"
 #include "host/terminal/fixed_colours.h"
 #include "host/terminal/key_decoder.h"
@@ -54,6 +55,7 @@ Expected<void> TerminalDisplay::prepare() {
     if (!loaded) return std::move(loaded).failure();
     caps_ = std::move(*loaded);
     blinksItself_ = blinksUntrusted(term);
+    asksAttributes_ = !blinksItself_ && asksAttributes(term);
     prepared_ = true;
     return {};
 }
@@ -74,6 +76,7 @@ Expected<void> TerminalDisplay::start() {
     take();
     resized();
     probeUtf8();
+    askAttributes();
     askForSize();
     armCrashRestoreHere();
     return {};
@@ -98,6 +101,27 @@ void TerminalDisplay::settleProbe() {
     probe_.reset();
     if (answer != Utf8Answer::Utf8) return;
     picture_->useCharset(TerminalCharset::Utf8);
+    redrawDue_ = true;
+}
+
+void TerminalDisplay::askAttributes() {
+    if (!asksAttributes_) return;
+    output_->write(kAttributesRequest);
+    attributesUntil_ = monotonicNs() + kAttributesTimeLimitNs;
+    keyboard_->expectAttributes(*attributesUntil_);
+}
+
+void TerminalDisplay::settleAttributes() {
+    if (!attributesUntil_) return;
+    const std::optional<DeviceAttributes> attributes = keyboard_->attributes();
+    if (!attributes) {
+        if (monotonicNs() > *attributesUntil_) attributesUntil_.reset();
+        return;
+    }
+    attributesUntil_.reset();
+    if (!isPutty(*attributes)) return;
+    blinksItself_ = true;
+    picture_->blinkItself();
     redrawDue_ = true;
 }
 
@@ -287,8 +311,9 @@ DisplayInput TerminalDisplay::readInput(int room) {
     } else if (keysDue_) {
         keys = keyboard_->due();
     }
-    // The probe's reply is no key: taken out of them.
+    // The probes' replies are no keys: taken out of them.
     settleProbe();
+    settleAttributes();
     // A key beyond a full queue still counts as a press.
     in.events = decodeTerminalKeys(keys, most);
     if (flooded) in.events.push_back(kEmergencyEvent);

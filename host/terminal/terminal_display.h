@@ -95,6 +95,11 @@ private:
     void probeUtf8();
     // The reply that came, or the time limit gone by: the answer taken.
     void settleProbe();
+    // Where the entry names xterm: whether the terminal is PuTTY, whose
+    // blink the picture then does itself (blink_probe.h), asked once at the
+    // start, drawn as it is meanwhile.
+    void askAttributes();
+    void settleAttributes();
     std::string sizeBackRequest() const;
     void armCrashRestoreHere();
 
@@ -114,11 +119,14 @@ private:
     bool blinksItself_ = false;       // the terminal's blink cannot be trusted: the picture blinks
     bool drawWanted_ = false;         // a draw came while the last frame still waited for the terminal
     std::optional<Utf8Probe> probe_;  // asked, with no answer yet
-    bool redrawDue_ = false;          // the picture changed its character set: drawn afresh at once
+    bool redrawDue_ = false;          // the picture changed its character set or blink: drawn afresh
     termios shellModes_{};            // the terminal's modes before the host took it
     bool haveShellModes_ = false;
     TerminalSize sizeBefore_;    // the size at the start, when a larger one was asked for
     TerminalSize sizeAskedFor_;  // {0, 0}: none was asked for
+
+    bool asksAttributes_ = false;                  // the entry names xterm: is it PuTTY?
+    std::optional<std::int64_t> attributesUntil_;  // asked, the reply owed until then
 };
 
 }  // namespace zel

@@ -31,6 +31,9 @@ public:
     // given by report() (key_parser.h).
     void expectReport(std::int64_t untilNs) { reader_.expectReport(untilNs); }
     std::optional<CursorReport> report() { return reader_.report(); }
+    // The secondary device attributes likewise.
+    void expectAttributes(std::int64_t untilNs) { reader_.expectAttributes(untilNs); }
+    std::optional<DeviceAttributes> attributes() { return reader_.attributes(); }
 
     // Reads and drops, in large reads, the bytes the terminal holds now (a
     // flood such as a long paste, beyond what the console can take), up to

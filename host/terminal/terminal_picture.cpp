@@ -46,6 +46,11 @@ void TerminalPicture::useCharset(TerminalCharset charset) {
     forget();
 }
 
+void TerminalPicture::blinkItself() {
+    blinksItself_ = true;
+    forget();
+}
+
 void TerminalPicture::forget() {
     fresh_ = true;
     penKnown_ = false;

@@ -39,6 +39,10 @@ public:
     // decodes UTF-8 under a locale that says it does not): the next frame
     // draws everything in it.
     void useCharset(TerminalCharset charset);
+    // The terminal turned out not to show the blink attribute (PuTTY under
+    // TERM=xterm): from the next frame, drawn afresh, the picture blinks
+    // blinking cells itself.
+    void blinkItself();
 
     // The bytes that show `frame` on a terminal of rows x cols; empty when
     // it shows that already.
