@@ -30,8 +30,10 @@ KeyEvent key(int ch, int scan) {
 }
 
 TEST(HostTerminalBlinkProbe, OnlyTheXtermEntriesAsk) {
-    for (const char* term : {"xterm", "xterm-256color", "xterm-direct", "xterm-new"}) EXPECT_TRUE(asksAttributes(term)) << term;
-    for (const char* term : {"xterm-kitty", "putty", "putty-256color", "screen", "tmux-256color", "linux", "xtermish", ""})
+    for (const char* term : {"xterm", "xterm-256color", "xterm-direct", "xterm-new"})
+        EXPECT_TRUE(asksAttributes(term)) << term;
+    for (const char* term :
+         {"xterm-kitty", "putty", "putty-256color", "screen", "tmux-256color", "linux", "xtermish", ""})
         EXPECT_FALSE(asksAttributes(term)) << term;
 }
 
