@@ -242,6 +242,21 @@ launch() {  # name, inner script, "sized" for 80 x 25 or "own" for the terminal'
   children+=("$launched")
 }
 
+# Launches the terminal (name, inner script, "sized" or "own") and finds
+# its window ($window); where none comes the report says so, with the
+# words given (" at its own size"), and the status is 1.
+open_window() {
+  local before
+  before=$(clients)
+  launch "$1" "$2" "$3" || return 1
+  if [ "$1" = foot ]; then
+    sleep 1
+    window=$weston_window
+  else
+    find_window "$before" || { echo "  no window$4" | tee -a "$report"; return 1; }
+  fi
+}
+
 ssh_dir=
 start_sshd() {
   [ -n "$ssh_dir" ] && return 0
@@ -296,16 +311,9 @@ pass() {
   rm -rf "$dir" && mkdir -p "$dir/play"
   write_inner "$dir"
   echo "== $name" | tee "$report"
-  local before_window started
-  before_window=$(clients)
+  local started
   started=$(now)
-  launch "$name" "$dir/inner.sh" sized || return 0
-  if [ "$name" = foot ]; then
-    sleep 1
-    window=$weston_window
-  else
-    find_window "$before_window" || { echo "  no window" | tee -a "$report"; return 0; }
-  fi
+  open_window "$name" "$dir/inner.sh" sized "" || return 0
   wait_for "$dir/mark.probe" 30 || return 0
   echo "  shell up after $(awk -v a="$started" -v b="$(cat "$dir/mark.shell")" 'BEGIN { printf "%.2f", b - a }') s; TERM=$(cat "$dir/term") COLORTERM=$(cat "$dir/colorterm") $(cat "$dir/locale")" | tee -a "$report"
   sleep 1.5
@@ -408,7 +416,7 @@ pass() {
 
 # The terminal at its own size: does the game make it 25 rows?
 own_size() {
-  local name=$1 before_window
+  local name=$1
   cat >"$dir/own.sh" <<EOF
 cd "$dir/play"
 stty size >"$dir/own.size"
@@ -419,14 +427,7 @@ stty size >>"$dir/own.size"
 touch "$dir/mark.own-done"
 sleep 600
 EOF
-  before_window=$(clients)
-  launch "$name" "$dir/own.sh" own || return 0
-  if [ "$name" = foot ]; then
-    sleep 1
-    window=$weston_window
-  else
-    find_window "$before_window" || { echo "  no window at its own size" | tee -a "$report"; return 0; }
-  fi
+  open_window "$name" "$dir/own.sh" own " at its own size" || return 0
   wait_for "$dir/mark.own" 30 || return 0
   sleep 2.5
   shot 15-own-size

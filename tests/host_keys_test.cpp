@@ -17,17 +17,12 @@
 
 #include "tests/terminal_entry.h"
 
-namespace zel {
+#include "tests/key_events.h"
 
-void PrintTo(const KeyEvent& e, std::ostream* os) {
-    *os << "{action " << static_cast<int>(e.action) << ", " << int{e.key.ch} << ", " << int{e.key.scan} << "}";
-}
+namespace zel {
 
 namespace {
 
-KeyEvent key(int ch, int scan) {
-    return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
-}
 KeyEvent ext(int scan) { return key(0, scan); }
 const KeyEvent kPressOnly{KeyAction::PressOnly, {}};
 const KeyEvent kEmergency{KeyAction::Emergency, {}};

@@ -19,17 +19,12 @@
 #include "tests/terminal_emulator.h"
 #include "tests/terminal_entry.h"
 
-namespace zel {
-// Defined beside the key tests: a key press as its action and codes.
-void PrintTo(const KeyEvent& e, std::ostream* os);
+#include "tests/key_events.h"
 
+namespace zel {
 namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
-
-KeyEvent key(int ch, int scan) {
-    return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
-}
 
 std::vector<KeyEvent> decoded(const std::vector<TerminalKey>& keys) { return decodeTerminalKeys(keys, 1000); }
 

@@ -3,12 +3,11 @@
 
 #include "host/window/window_keys.h"
 
+#include "tests/key_events.h"
+
 namespace zel {
 namespace {
 
-KeyEvent key(int ch, int scan) {
-    return KeyEvent{KeyAction::Deliver, KeyPress{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(scan)}};
-}
 KeyEvent ext(int scan) { return key(0, scan); }
 const KeyEvent kPressOnly{KeyAction::PressOnly, {}};
 const KeyEvent kIgnore{KeyAction::Ignore, {}};

@@ -70,16 +70,8 @@ at_exit 'chmod -R u+rwx "$work"'
 start() {
   local in=${2:-$folder}
   rm -f "$status"
-  tm_kill_server
-  # The old server may still be going away: a few tries.
-  local try
-  for ((try = 0; try < 20; try++)); do
-    tm new-session -d -s e2e -x 80 -y 30 -c "$in" \
-      "'$bin/$1' 2>>'$work/err.txt'; echo \"ended \$?\" > '$status'; sleep 60" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "cannot start tmux"
-  exit 1
+  tm_fresh_session -d -s e2e -x 80 -y 30 -c "$in" \
+    "'$bin/$1' 2>>'$work/err.txt'; echo \"ended \$?\" > '$status'; sleep 60"
 }
 
 # Waits (up to 10 s) for the program to end; its status is in $status.

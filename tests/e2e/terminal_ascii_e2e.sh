@@ -70,17 +70,10 @@ wait_picture() {
 start() {
   local term=$1 program=$2
   shift 2
-  tm_kill_server
   mkdir -p "$work/$term"
   printf '2\r\n' >"$work/$term/Zelplay.DAT"
-  local try
-  for ((try = 0; try < 20; try++)); do
-    tm new-session -d -s e2e -x 40 -y 25 -c "$work/$term" \
-      "env LANG=C LC_ALL=C $* TERM=$term '$bin/$program' 2>>'$work/err.txt'; echo ENDED lqk; sleep 60" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "cannot start tmux"
-  exit 1
+  tm_fresh_session -d -s e2e -x 40 -y 25 -c "$work/$term" \
+    "env LANG=C LC_ALL=C $* TERM=$term '$bin/$program' 2>>'$work/err.txt'; echo ENDED lqk; sleep 60"
 }
 
 for term in xterm-256color linux; do

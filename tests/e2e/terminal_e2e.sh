@@ -29,15 +29,7 @@ pane_modes() {
 # terminal settings before and after each command.
 start_shell() {
   local cols=${1:-100} rows=${2:-30}
-  tm kill-server >/dev/null 2>&1
-  # The old server may still be going away: a few tries.
-  local try
-  for ((try = 0; try < 20; try++)); do
-    tm new-session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} bash --norc --noprofile" \
-      2>/dev/null && break
-    sleep 0.1
-  done
-  [ "$try" -lt 20 ] || { echo "cannot start tmux"; exit 1; }
+  tm_fresh_session -d -s e2e -x "$cols" -y "$rows" "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=tmux-256color LANG=C.UTF-8 ${LSAN_OPTIONS:+LSAN_OPTIONS=$LSAN_OPTIONS} bash --norc --noprofile"
   tm set-option -g default-terminal tmux-256color >/dev/null
   tm send-keys -t e2e "cd $work; PS1='$ '; ulimit -c 0" Enter
   wait_for '^\$ ?$' "the shell prompt" || true

@@ -21,6 +21,18 @@ tm_kill_server() {
     tm kill-server >/dev/null 2>&1 || true
     for i in $(seq 60); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.05; done
 }
+# A fresh server with one session (tmux new-session's arguments): the old
+# server ended first, then a few tries while its socket may still answer.
+tm_fresh_session() {
+    tm_kill_server
+    local try
+    for ((try = 0; try < 20; try++)); do
+        tm new-session "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "cannot start tmux"
+    exit 1
+}
 # The server has gone (its last session ended): its screen shows no more.
 screen_gone() { ! tm has-session 2>/dev/null; }
 at_exit "tm kill-server"
